@@ -7,6 +7,9 @@
 // the other writes the rows the save stored, every column that holds
 // something (not NULL, not zero, not empty) in any row of its table, with
 // the operation log's row, read back from the first bill saved.
+// The save is timed from the save's call: the bill's header and its lines'
+// grid are made first, as the window holds them when the user saves (the
+// last column adds their making, as the save was timed up to 0a07f838).
 // Usage: bench_billsave [sqlite|pg|both] [runs] [lines (10 and 100 when left out)]
 //
 // Besides the elapsed times, the CPU time of this thread (user and system)
@@ -54,11 +57,12 @@ bool prepare(billstest::Books& b) {
          b.addCustomer(QStringLiteral("C2"), QStringLiteral("顾客二"));
 }
 
-// The program's save of a new bill of `lines` goods lines.
-bool saveBill(billstest::Books& b, int serial, int lines) {
+// A new bill of `lines` goods lines as the window holds it, for the
+// program's save.
+bench::SalesDelivery newBill(int serial, int lines) {
   QStringList goods;
   for (int i = 1; i <= lines; ++i) goods << goodsCode("S", i);
-  return bench::SaveSalesDelivery(b, serial, QStringLiteral("C1"), QStringLiteral("顾客一"), goods);
+  return bench::MakeSalesDelivery(serial, QStringLiteral("C1"), QStringLiteral("顾客一"), goods);
 }
 
 // The same row writes, one statement each, in one transaction: the header,
@@ -200,7 +204,7 @@ double threadCpuMs() {
 }
 
 struct Figures {
-  double save = 0, raw = 0, same = 0;
+  double save = 0, raw = 0, same = 0, saveWithGrid = 0;
   double saveCpu = 0, rawCpu = 0, sameCpu = 0;
   qint64 saveStatements = 0, rawStatements = 0;
   int stockOff = 0;  // pairs whose cache differs from the summed stock after the rounds
@@ -213,7 +217,7 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     return false;
   }
   core::DbTool& db = b.db();
-  std::vector<double> save, raw, saveCpu, rawCpu, same, sameCpu;
+  std::vector<double> save, saveWithGrid, raw, saveCpu, rawCpu, same, sameCpu;
   SavedBill saved;
   int serial = 0;
   // One timed step: its elapsed and CPU milliseconds, or false with the error.
@@ -233,7 +237,13 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     ++serial;
     double saveMs = 0, rawMs = 0, sameMs = 0, saveCpuMs = 0, rawCpuMs = 0, sameCpuMs = 0;
     const qint64 s0 = db.StatementCount();
-    if (!timed("save", [&] { return saveBill(b, serial, lines); }, saveMs, saveCpuMs)) return false;
+    // The window's header and lines are there before the user saves (timed
+    // apart: the measure up to 0a07f838 counted them in the save).
+    QElapsedTimer made;
+    made.start();
+    bench::SalesDelivery bill = newBill(serial, lines);
+    const double madeMs = double(made.nsecsElapsed()) / 1e6;
+    if (!timed("save", [&] { return bench::SaveSalesDelivery(b, bill); }, saveMs, saveCpuMs)) return false;
     const qint64 s1 = db.StatementCount();
     if (!timed("raw", [&] { return rawWrites(db, serial, lines); }, rawMs, rawCpuMs)) return false;
     const qint64 s2 = db.StatementCount();
@@ -245,6 +255,7 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     // The first round warms the caches (statements, table catalogue).
     if (round == 0) continue;
     save.push_back(saveMs);
+    saveWithGrid.push_back(saveMs + madeMs);
     raw.push_back(rawMs);
     same.push_back(sameMs);
     saveCpu.push_back(saveCpuMs);
@@ -254,6 +265,7 @@ bool measure(int engine, int runs, int lines, Figures& f, QString& error) {
     f.rawStatements = s2 - s1;
   }
   f.save = bench::Median(save);
+  f.saveWithGrid = bench::Median(saveWithGrid);
   f.raw = bench::Median(raw);
   f.same = bench::Median(same);
   f.saveCpu = bench::Median(saveCpu);
@@ -281,8 +293,9 @@ int main(int argc, char** argv) {
   if (which != "pg") engines.push_back(0);
   if (which != "sqlite") engines.push_back(1);
   std::printf("| engine | lines | save | raw transaction | save / raw | statements: save | raw | save per line | stock off "
-              "| CPU: save | raw | save / raw | raw, the same rows | save / it | CPU: it | save / it |\n"
-              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "| CPU: save | raw | save / raw | raw, the same rows | save / it | CPU: it | save / it "
+              "| save with its grid made / raw |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int engine : engines)
     for (int lines : lineCounts) {
       Figures f;
@@ -291,11 +304,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s, %d lines: %s\n", engine ? "PostgreSQL" : "SQLite", lines, qPrintable(error));
         return 1;
       }
-      std::printf("| %s | %d | %.2f ms | %.2f ms | %.1fx | %lld | %lld | %.1f | %d | %.2f ms | %.2f ms | %.1fx "
-                  "| %.2f ms | %.1fx | %.2f ms | %.1fx |\n",
+      std::printf("| %s | %d | %.2f ms | %.2f ms | %.2fx | %lld | %lld | %.1f | %d | %.2f ms | %.2f ms | %.1fx "
+                  "| %.2f ms | %.1fx | %.2f ms | %.1fx | %.2fx |\n",
                   engine ? "PostgreSQL" : "SQLite", lines, f.save, f.raw, f.save / f.raw, f.saveStatements, f.rawStatements,
                   double(f.saveStatements) / lines, f.stockOff, f.saveCpu, f.rawCpu, f.saveCpu / f.rawCpu, f.same,
-                  f.save / f.same, f.sameCpu, f.saveCpu / f.sameCpu);
+                  f.save / f.same, f.sameCpu, f.saveCpu / f.sameCpu, f.saveWithGrid / f.raw);
       std::fflush(stdout);
     }
   return 0;
