@@ -619,7 +619,9 @@ bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // stand under a code no goods has: the bill's first statement asks for them.
   if (!writeShownFields(s, bill, work, QStringLiteral("增加消费"), rooms::mdlHotel::CatalogueCodes(bill.lines)))
     return false;
-  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds, true);
+  // Nothing after the lines reads the stock figures, charges or totals back
+  // before the commit: they go to the server with it.
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds, true, true);
   if (!o.ok) {
     s.result.error = o.reason;
     return false;

@@ -29,6 +29,22 @@ namespace {
 
 QString stockView() { return core::gUseYLStockView == 1 ? QStringLiteral("v_cjkcYL") : QStringLiteral("v_cjkc"); }
 
+// The warehouse name a stock figure is kept under: a line written without a
+// warehouse (the desk's default warehouse left empty) stands under '' in the
+// stock views, rows loaded without the column under NULL; both are the one
+// figure of no warehouse, kept under ''. A null name bound into "CKName = ?"
+// matched no row, so every refresh added one more cache row for the pair.
+QString warehouseKey(const QString& ckName) {
+  const QString key = ckName.trimmed();
+  return key.isNull() ? QStringLiteral("") : key;
+}
+
+// The condition on a row's CKName for the warehouse `key` (one value bound,
+// the key): no warehouse takes in '' and NULL alike.
+QString warehouseIs(const QString& key) {
+  return key.isEmpty() ? QStringLiteral("(CKName = ? Or CKName Is Null)") : QStringLiteral("CKName = ?");
+}
+
 QString zeroStockMessage(const clsMtl& line, const QString& ckName, Decimal stock) {
   return QStringLiteral("  商品[") + line.Code + QStringLiteral("  ") + line.name + QStringLiteral("]在仓库 [") + ckName +
          QStringLiteral("]中当前库存为 [ ") + values::StockNumberText(stock) + QStringLiteral("],将出现负库存") +
@@ -210,7 +226,7 @@ namespace {
 // bill when it is named; false (sql holds the statement) when the read failed.
 bool stockInWarehouse(DbTool& db, const QString& ckName, const QString& code, const QString& leaveOutBill,
                       Decimal& stock, QString& sql) {
-  sql = QStringLiteral("Select Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode = ?").arg(stockView());
+  sql = QStringLiteral("Select Sum(IOType*Amount) As SumAmount From %1 Where %2 And CLCode = ?").arg(stockView(), warehouseIs(ckName));
   QVariantList params{ckName, code};
   if (!leaveOutBill.isEmpty()) {
     sql += QStringLiteral(" And BillCode <> ?");
@@ -224,7 +240,8 @@ bool stockInWarehouse(DbTool& db, const QString& ckName, const QString& code, co
 
 }  // namespace
 
-bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& leaveOutBill, Decimal& stock) {
+bool UpdateCKKCStock(const QString& warehouse, const QString& code, const QString& leaveOutBill, Decimal& stock) {
+  const QString ckName = warehouseKey(warehouse);
   DbTool* db = AccountDb();
   if (!db) return false;
   QString sql;
@@ -234,7 +251,7 @@ bool UpdateCKKCStock(const QString& ckName, const QString& code, const QString& 
   }
   // A figure without a bill is not the running stock: the row is marked so
   // that the next bill moving the pair recomputes it instead of moving it.
-  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ?, GG = ? Where CKName = ? And CLCode = ?"),
+  if (!db->Execute(QStringLiteral("Update JXC_CKCJB Set Amount = ?, GG = ? Where %1 And CLCode = ?").arg(warehouseIs(ckName)),
                    {QVariant::fromValue(stock), leaveOutBill.isEmpty() ? QStringLiteral("1") : QString(), ckName, code})) {
     kMtlLog.Error(QStringLiteral("UpdateCKKC"), {}, db->LastError());
     return false;
@@ -269,8 +286,12 @@ constexpr int kStockCodesPerRead = 500;
 // The goods' stock in the warehouse summed from the stock view, written into
 // their cache rows: one row stays per pair, a missing one is added,
 // duplicates (two workstations adding a pair at once) merge into the oldest,
-// which keeps the limits the rows carried. Runs in the caller's unit.
-bool recomputeStockRows(DbTool& db, const QString& ckName, const QStringList& codes, std::map<QString, Decimal>& stock) {
+// which keeps the limits the rows carried. Runs in the caller's unit; with
+// `atCommit` the figures of the rows kept go to the server with the unit's
+// commit (nothing in the unit reads them back before).
+bool recomputeStockRows(DbTool& db, const QString& warehouse, const QStringList& codes, std::map<QString, Decimal>& stock,
+                        bool atCommit = false) {
+  const QString ckName = warehouseKey(warehouse);
   struct PairRows {
     std::vector<qint64> ids;  // oldest first
     Decimal up, down;         // the first non-zero limits
@@ -281,23 +302,26 @@ bool recomputeStockRows(DbTool& db, const QString& ckName, const QStringList& co
     const QString marks = stockMarks(int(part.size()));
     QVariantList params{ckName};
     for (const QString& code : part) params << code;
-    core::RecordsetPtr sums = db.OpenRecordset(
-        QStringLiteral("Select CLCode, Sum(IOType*Amount) As SumAmount From %1 Where CKName = ? And CLCode In (%2) "
-                       "Group By CLCode")
-            .arg(stockView(), marks),
-        params);
-    if (!sums) return false;
-    for (; !sums->Eof(); sums->MoveNext()) stock[sums->Text(QStringLiteral("CLCode"))] = values::NumberOf(sums->Field(1));
-    core::RecordsetPtr have = db.OpenRecordset(
-        QStringLiteral("Select ID, CLCode, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And CLCode In (%1) Order By ID")
-            .arg(marks),
-        params);
-    if (!have) return false;
-    for (; !have->Eof(); have->MoveNext()) {
-      PairRows& p = rows[have->Text(QStringLiteral("CLCode"))];
-      p.ids.push_back(have->Int(QStringLiteral("ID")));
-      if (p.up.isZero()) p.up = have->Dec(QStringLiteral("UpAmount"));
-      if (p.down.isZero()) p.down = have->Dec(QStringLiteral("DownAmount"));
+    // The movements' sums (Part 0) and the cache rows (Part 1, oldest first)
+    // in one read.
+    core::RecordsetPtr rs = db.OpenRecordset(
+        QStringLiteral("Select 0 As Part, 0 As ID, CLCode, Sum(IOType*Amount) As Amount, 0 As UpAmount, 0 As DownAmount "
+                       "From %1 Where %3 And CLCode In (%2) Group By CLCode "
+                       "Union All Select 1, ID, CLCode, 0, UpAmount, DownAmount From JXC_CKCJB "
+                       "Where %3 And CLCode In (%2) Order By 1, 2")
+            .arg(stockView(), marks, warehouseIs(ckName)),
+        params + params);
+    if (!rs) return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString code = rs->Text(QStringLiteral("CLCode"));
+      if (rs->Int(QStringLiteral("Part")) == 0) {
+        stock[code] = values::NumberOf(rs->Field(QStringLiteral("Amount")));
+        continue;
+      }
+      PairRows& p = rows[code];
+      p.ids.push_back(rs->Int(QStringLiteral("ID")));
+      if (p.up.isZero()) p.up = rs->Dec(QStringLiteral("UpAmount"));
+      if (p.down.isZero()) p.down = rs->Dec(QStringLiteral("DownAmount"));
     }
   }
   int missing = 0;
@@ -316,11 +340,12 @@ bool recomputeStockRows(DbTool& db, const QString& ckName, const QStringList& co
     }
     const qint64 keepId = r->second.ids.front();
     if (r->second.ids.size() > 1 &&
-        !db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName = ? And CLCode = ? And ID <> ?"), {ckName, code, keepId}))
+        !db.Execute(QStringLiteral("Delete From JXC_CKCJB Where %1 And CLCode = ? And ID <> ?").arg(warehouseIs(ckName)),
+                    {ckName, code, keepId}))
       return false;
-    if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?"),
-                    {stockValue, QVariant::fromValue(r->second.up), QVariant::fromValue(r->second.down), keepId}))
-      return false;
+    const QString update = QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ?, UpAmount = ?, DownAmount = ? Where ID = ?");
+    const QVariantList values{stockValue, QVariant::fromValue(r->second.up), QVariant::fromValue(r->second.down), keepId};
+    if (!(atCommit ? db.ExecuteAtCommit(update, values) : db.Execute(update, values))) return false;
   }
   return true;
 }
@@ -341,21 +366,23 @@ void setStockAfterLines(const std::vector<clsMtl*>& lines, std::map<QString, Dec
 }
 
 // Recomputes at once, in a unit of its own (see RefreshStockCaches).
-bool refreshFromHistory(DbTool& db, const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
+bool refreshFromHistory(DbTool& db, const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill,
+                        bool atCommit = false) {
   bool repeated = false;
   const QStringList codes = codesOfLines(lines, repeated);
   if (codes.isEmpty()) return true;
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return false;
   std::map<QString, Decimal> stock;
-  if (!recomputeStockRows(db, ckName, codes, stock)) return false;
+  if (!recomputeStockRows(db, ckName, codes, stock, atCommit)) return false;
   // Lines just written one after another each hold the stock after
   // themselves: the movements of the bill's later lines of the same goods
   // are left out (as the stock view counts them).
   std::map<qint64, Decimal> moved;
   if (repeated && !writtenBill.isEmpty()) {
     core::RecordsetPtr own = db.OpenRecordset(
-        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where CKName = ? And BillCode = ?"), {ckName, writtenBill});
+        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where %1 And BillCode = ?").arg(warehouseIs(ckName)),
+        {ckName, writtenBill});
     if (!own) return false;
     for (; !own->Eof(); own->MoveNext()) moved[own->Int(QStringLiteral("ID"))] = values::NumberOf(own->Field(1));
   }
@@ -622,10 +649,11 @@ bool StockMoves::Finish() {
   return true;
 }
 
-bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill) {
+bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill,
+                        bool atCommit) {
   DbTool* db = AccountDb();
   if (!db) return false;
-  const QString ckName = warehouse.trimmed();
+  const QString ckName = warehouseKey(warehouse);
   StockMoves::Impl* open = tOpenStockMoves;
   if (open && &open->db == db) {
     bool ours = true;
@@ -646,7 +674,7 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
       if (line) open->markExact({ckName, line->Code});
     return true;
   }
-  return refreshFromHistory(*db, ckName, lines, writtenBill);
+  return refreshFromHistory(*db, ckName, lines, writtenBill, atCommit);
 }
 
 bool RefreshStockCache(const QString& warehouse, clsMtl& line) { return RefreshStockCaches(warehouse, {&line}, {}); }

@@ -93,7 +93,12 @@ bool RefreshStockCache(const QString& ckName, clsMtl& line);
 // Inside a StockMoves scope a refresh of lines of the scope's bills is only
 // noted (the scope's Finish sets the cache and CurCkSumAmount); one of other
 // lines is done at once and its pairs recomputed again at Finish.
-bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill);
+// `atCommit`: inside the caller's transaction the figures of the cache rows
+// that exist go to the server with its commit (the caller reads none of them
+// back before). A warehouse left empty is the pair's '' as the movements
+// hold it.
+bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill,
+                        bool atCommit = false);
 
 // The stock cache kept by movement. A bill's save, delete or void opens a
 // StockMoves in its transaction before it changes anything and tracks the

@@ -272,13 +272,38 @@ Step readServiceLines(Session& session, const Scope& scope, const QDateTime& now
   return s;
 }
 
-Step writeRoomLines(core::DbTool& db, const Charges& c) {
-  Step s = writeGroups(db, kRoomSet, c.days, c.skipped);
-  if (!s.ok) return s;
-  s = writeGroups(db, kHourSet, c.hours, c.skipped);
-  if (!s.ok) return s;
-  return writeGroups(db, kRateSet, c.rated, c.skipped);
+// The running room lines and technician service lines of the scope in one
+// read, charged as readRoomLines and readServiceLines charge them (the room
+// lines first).
+Step readRunningLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
+  core::DbTool& db = session.db();
+  const int service = int(goods::LineKind::Service);
+  Step s;
+  s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType,IsRoom,MtlType From Hotel_XFMX Where %1 And "
+                         "(IsRoom=1 Or MtlType=?) And ")
+              .arg(kRunning) +
+          scope.where;
+  core::RecordsetPtr rs = db.OpenRecordset(s.sql, QVariantList{service} + scope.params);
+  if (!rs) return {false, s.sql, db.LastError(), {}};
+  bool reloaded = false;
+  for (; !rs->Eof(); rs->MoveNext())
+    if (!rs->IsNull(QStringLiteral("IsRoom")) && rs->Int(QStringLiteral("IsRoom")) == 1)
+      chargeRoomLine(session, *rs, now, reloaded, out);
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+    if (!rs->IsNull(QStringLiteral("MtlType")) && rs->Int(QStringLiteral("MtlType")) == service)
+      chargeServiceLine(session, *rs, now, out);
+  return s;
 }
+
+Step writeRoomLines(core::DbTool& db, const Charges& c, bool atCommit) {
+  Step s = writeGroups(db, kRoomSet, c.days, c.skipped, atCommit);
+  if (!s.ok) return s;
+  s = writeGroups(db, kHourSet, c.hours, c.skipped, atCommit);
+  if (!s.ok) return s;
+  return writeGroups(db, kRateSet, c.rated, c.skipped, atCommit);
+}
+
+Step writeRoomLines(core::DbTool& db, const Charges& c) { return writeRoomLines(db, c, false); }
 
 // A step of one kind of line: a line that cannot be charged fails it (nothing written).
 Step oneKind(Session& session, const Scope& scope, Step (*read)(Session&, const Scope&, const QDateTime&, Charges&),
@@ -292,6 +317,8 @@ Step oneKind(Session& session, const Scope& scope, Step (*read)(Session&, const 
 
 Step writeServiceLines(core::DbTool& db, const Charges& c) { return writeGroups(db, kServiceSet, c.units, c.skipped); }
 
+Step writeTotals(core::DbTool& db, const Scope& scope, bool atCommit);
+
 }  // namespace
 
 Step RechargeRoomLines(Session& session, const Scope& scope) {
@@ -304,16 +331,15 @@ Step RechargeServiceLines(Session& session, const Scope& scope) {
   return oneKind(session, scope, &readServiceLines, &writeServiceLines);
 }
 
-Step RechargeBills(Session& session, const Scope& scope) {
+Step RechargeBills(Session& session, const Scope& scope, bool atCommit) {
   const QDateTime now = platform::Now();
   Charges c;
-  Step s = readRoomLines(session, scope, now, c);
-  if (s.ok) s = readServiceLines(session, scope, now, c);
+  Step s = readRunningLines(session, scope, now, c);
   if (!s.ok) return s;
   core::DbTool& db = session.db();
-  s = writeRoomLines(db, c);
-  if (s.ok) s = writeServiceLines(db, c);
-  if (s.ok) s = WriteTotals(db, Without(scope, c.skipped.keys()));
+  s = writeRoomLines(db, c, atCommit);
+  if (s.ok) s = writeGroups(db, kServiceSet, c.units, c.skipped, atCommit);
+  if (s.ok) s = writeTotals(db, Without(scope, c.skipped.keys()), atCommit);
   s.skipped = c.skipped;
   return s;
 }

@@ -79,8 +79,11 @@ Step WriteTotals(core::DbTool& db, const Scope& scope);
 // The three steps over many bills, each bill charged or left alone as a
 // whole: a bill with a line that cannot be charged keeps its lines and
 // totals and is named in `skipped`; the others are charged. False only when
-// a statement failed.
-Step RechargeBills(Session& session, const Scope& scope);
+// a statement failed. The running lines are read in one statement.
+// `atCommit`: inside the caller's transaction the writes go to the server
+// with its commit (see DbTool::ExecuteAtCommit; the caller reads neither the
+// lines' charges nor the totals back before it).
+Step RechargeBills(Session& session, const Scope& scope, bool atCommit = false);
 
 // A bill's totals as stored in Hotel_BKKD (null: not set).
 struct StoredTotals {

@@ -24,6 +24,7 @@
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
+#include "rooms/RoomCharging.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
@@ -123,6 +124,7 @@ struct LineWrites {
   std::vector<goods::clsMtl*> goods;     // goods lines whose stock cache is refreshed
   std::vector<QString> before;           // a service's technician before (by effects' index)
   std::vector<bool> sameService;
+  bool atCommit = false;                 // the stock caches' figures go with the commit
 };
 
 // One line written into the bill: a stored line (its ID among the bill's
@@ -228,7 +230,18 @@ bool finishLines(params::AccountSession& session, const QString& billCode, LineW
       return false;
     }
   }
-  return w.goods.empty() || goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode);
+  return w.goods.empty() || goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode, w.atCommit);
+}
+
+// The saved bill recharged as CalcHotel charges it, inside the save's
+// transaction: its writes go to the server with the save's commit.
+bool rechargeAtCommit(params::AccountSession& session, const QString& billCode) {
+  charging::ProgressCaption caption;
+  const charging::Step s = charging::RechargeBills(session, charging::OneBill(billCode), true);
+  const QString error = !s.ok ? s.error : s.skipped.isEmpty() ? QString() : s.skipped.first();
+  if (error.isEmpty()) return true;
+  kHotelLog.Error(QStringLiteral("CalcHotel"), s.sql, billCode + QStringLiteral(": ") + error);
+  return false;
 }
 
 }  // namespace
@@ -293,7 +306,7 @@ QStringList CatalogueCodes(const std::vector<goods::MtlPtr>& lines) {
 }
 
 Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines,
-                 const std::shared_ptr<core::DrawnIds>& newIds, bool goodsHeld) {
+                 const std::shared_ptr<core::DrawnIds>& newIds, bool goodsHeld, bool writesAtCommit) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = &session.db();
   const QString billCode = hotel.BillCode;
@@ -334,6 +347,7 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     // Lines of the bill the window does not list (another desk's, saved
     // meanwhile) stay as they are.
     LineWrites writes;
+    writes.atCommit = writesAtCommit;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
@@ -343,7 +357,7 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     error = db->LastError();
     // The bill's totals belong to the same unit: a recharge that failed (and
     // rolled back its own part) fails the save.
-    if (ok && !CalcHotel(session, billCode, nullptr)) {
+    if (ok && !(writesAtCommit ? rechargeAtCommit(session, billCode) : CalcHotel(session, billCode, nullptr))) {
       ok = false;
       error = QStringLiteral("计费失败");
     }

@@ -63,9 +63,13 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // longer in the catalogue (re-coded while the window was open); on the
 // server those goods stay held until the save ends. `goodsHeld`: the
 // caller's transaction asked for them already (CatalogueCodes).
+// `writesAtCommit`: the stock caches' figures, the recharge and the bill's
+// totals go to the server with the caller's commit (on a server, inside its
+// transaction), which reads none of them back before it.
 goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
                         const std::vector<goods::MtlPtr>& lines,
-                        const std::shared_ptr<core::DrawnIds>& newIds = nullptr, bool goodsHeld = false);
+                        const std::shared_ptr<core::DrawnIds>& newIds = nullptr, bool goodsHeld = false,
+                        bool writesAtCommit = false);
 // The catalogue's codes among the lines a save may write (a stored line
 // unchanged is only placed): goods, services and dishes, not rooms or
 // charges.

@@ -28,6 +28,7 @@
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
+#include "params/mdlSysSetting.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
@@ -280,6 +281,8 @@ class TestCheckout : public QObject {
   void openingAndAddingWaitOnFewRoundTrips();
   void checkoutOkWaitsOnTwoExchanges_data() { testsupport::AddEngineRows(); }
   void checkoutOkWaitsOnTwoExchanges();
+  void addingTheSameGoodsAgainKeepsOneStockRow_data() { testsupport::AddEngineRows(); }
+  void addingTheSameGoodsAgainKeepsOneStockRow();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void codeSavedDuringTheCommitSettlesUnderTheNextCode();
@@ -871,7 +874,37 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   QVERIFY2(window <= 2, qPrintable(QString::number(window)));
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
-  QVERIFY2(adding <= 10, qPrintable(QString::number(adding)));
+  QVERIFY2(adding <= 5, qPrintable(QString::number(adding)));
+}
+
+// The desk's default warehouse is left empty in the shipped account set:
+// its lines stand under '' in the stock movements, and the goods' stock
+// figure is kept under '' too, one row that each adding moves (it used to
+// look for its row under no name at all, never found it, and added one more
+// row with every drink).
+void TestCheckout::addingTheSameGoodsAgainKeepsOneStockRow() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(params::gDftCK.isEmpty());
+  const QString code = r.openCard(QStringLiteral("A004"), "1", "10");
+  QVERIFY2(!code.isEmpty(), qPrintable(prompter.lastMessage()));
+  for (const char* amount : {"2", "3"}) {
+    RoadWindow add = r.board(1164, QStringLiteral("A004"));
+    QVERIFY(add.e);
+    add.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), amount, "10");
+    QVERIFY2(r.ok(add), qPrintable(prompter.lastMessage()));
+    QCOMPARE(r.b.count("Select Count(*) From JXC_CKCJB Where CLCode='0511'"), 1);
+  }
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='0511' And CKName=''", {code}), 3);
+  QCOMPARE(r.b.count("Select Count(*) From JXC_CKCJB Where CLCode='0511' And CKName=''"), 1);
+  // The figure is what the movements of no warehouse sum to: the demo's
+  // earlier sale of two (loaded without a warehouse, NULL) and the six sold
+  // here.
+  const Decimal moved =
+      r.b.dec("Select Sum(IOType*Amount) From v_cjkcYL Where CLCode='0511' And (CKName='' Or CKName Is Null)");
+  QCOMPARE(moved, D("-8"));
+  QCOMPARE(r.b.dec("Select Amount From JXC_CKCJB Where CLCode='0511'"), moved);
+  QCOMPARE(r.text("Select GG From JXC_CKCJB Where CLCode='0511'").trimmed(), QStringLiteral("1"));
 }
 
 // The OK of a checkout used to wait on three exchanges with a server inside
