@@ -66,6 +66,9 @@ struct Save {
     std::vector<std::shared_ptr<core::DrawnIds>> billEach;
   } openIds;
   QStringList openCodes;
+  // A booking's numbers, one a tile, drawn outside its transaction (on a
+  // server; else null and drawn inside).
+  std::shared_ptr<core::DrawnIds> bookIds;
   // New consumption lines' numbers drawn outside the transaction (on a server).
   std::shared_ptr<core::DrawnIds> lineIds;
   // An opening left out a bill because another desk saved its code meanwhile.
@@ -528,6 +531,7 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   rooms::clsHotel copy = work;
   copy.RemainTimes = holdUntil(copy.BeginDate, s.session.softID());
   const bool reopened = work.FlagF == 3 && bill.operType == 3;
+  const int bookIDs = bill.tiles.empty() ? 0 : s.ids(s.bookIds, header, int(bill.tiles.size()));
   for (const TileLine& t : bill.tiles) {
     copy.Code = t.code;
     if (t.name) copy.name = *t.name;
@@ -536,7 +540,7 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     // Only the booking this window reopened is replaced.
     if (reopened && !s.exec(QStringLiteral("Delete From %1 Where Code=? And ID=?").arg(header), {t.code, bill.tile.ID}))
       return false;
-    copy.ID = s.next(header);
+    copy.ID = bookIDs == 0 ? 0 : bookIDs + int(&t - bill.tiles.data());
     if (copy.ID == 0) return s.fail();
     if (reopened) {
       if (!appendRecord(s.db, header, copy)) return s.fail();
@@ -1458,6 +1462,10 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
     }
     s.openCodes = openingCodes(s, bill, attempt > 0);
   }
+  // A booking's numbers go out with its first statement, committed on their
+  // own: drawn inside, they would hold the counter row until the commit.
+  if (bill.msgID == Code(Op::Book) && onServer && !bill.tiles.empty())
+    s.bookIds = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"), int(bill.tiles.size()));
   // The new lines' numbers go out with the transaction's first statement.
   if (adding && onServer) {
     const int fresh = int(std::count_if(bill.lines.begin(), bill.lines.end(),

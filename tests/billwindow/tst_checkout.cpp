@@ -255,7 +255,7 @@ class TestCheckout : public QObject {
   void openingNamesTheTileAnotherDeskOpened();
   void openingWhoseProposedCodeWasTakenOpensUnderTheNext_data() { testsupport::AddEngineRows(); }
   void openingWhoseProposedCodeWasTakenOpensUnderTheNext();
-  void failedDepositRowLeavesNoOpening_data() { testsupport::AddEngineRows(); }
+  void failedDepositRowLeavesNoOpening_data();
   void failedDepositRowLeavesNoOpening();
   void bookingIsHeldFromTheArrival_data() { testsupport::AddEngineRows(); }
   void bookingIsHeldFromTheArrival();
@@ -334,6 +334,15 @@ void TestCheckout::openingWritesBillsTilesAndDeposit() {
   QCOMPARE(r.b.scalar("Select FlagF From Hotel_BKKD Where BillCode=?", {cardCode}).toInt(), 2);
   QCOMPARE(r.b.scalar("Select State From YL_SP Where Code='A003'").toInt(), 1);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {cardCode}), 0);
+  // A card opened with a deposit: its receipt is the bill's deposit.
+  RoadWindow paid = r.board(1162, QStringLiteral("A004"));
+  QVERIFY(paid.e);
+  paid.room().YJMoney = D("50");
+  QVERIFY2(r.ok(paid), qPrintable(prompter.lastMessage()));
+  const QString paidCode = r.text("Select BillCode From YL_SP Where Code='A004'");
+  QVERIFY(paidCode.startsWith(QStringLiteral("SPKD")) && paidCode != cardCode);
+  QCOMPARE(r.b.dec("Select YJMoney From Hotel_BKKD Where BillCode=?", {paidCode}), D("50"));
+  QCOMPARE(r.b.dec("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode=?", {paidCode}), D("50"));
 
   // A guest room with two more rooms from the tree: three bills, the room
   // charges, the parents, and the deposit of one day on the main bill only.
@@ -458,19 +467,38 @@ void TestCheckout::openingWhoseProposedCodeWasTakenOpensUnderTheNext() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where Code In ('A003','A004')"), 2);
 }
 
+void TestCheckout::failedDepositRowLeavesNoOpening_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("tile");
+  QTest::addColumn<QString>("deposit");  // typed in the window (empty: the room's day)
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "guest room") << engine << "204" << "";
+    // On a server a hand card's rows go with the commit, which then fails.
+    QTest::newRow(e + "hand card") << engine << "A003" << "50";
+  }
+}
+
 void TestCheckout::failedDepositRowLeavesNoOpening() {
   ROAD_OPEN(r);
+  QFETCH(QString, tile);
+  QFETCH(QString, deposit);
   testsupport::ScriptedPrompter prompter;
+  const bool room = deposit.isEmpty();
+  const QString items = room ? QStringLiteral("Hotel") : QStringLiteral("YL_SP");
   // The deposit row cannot be written: the opening before it must go too.
   QVERIFY(r.b.exec("Drop Table Hotel_YJGL"));
-  RoadWindow room = r.board(1162, QStringLiteral("204"), kRoomPage);
-  QVERIFY(room.e);
+  RoadWindow w = r.board(1162, tile, room ? kRoomPage : kOwnPage);
+  QVERIFY(w.e);
+  if (!room) w.room().YJMoney = D(qPrintable(deposit));
+  QVERIFY(w.room().YJMoney > Decimal());
   const int bills = r.b.count("Select Count(*) From Hotel_BKKD");
-  QVERIFY(!r.ok(room));
+  QVERIFY(!r.ok(w));
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("保存失败")));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD"), bills);
-  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode='204'"), 0);
-  QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 0);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode=?", {tile}), 0);
+  QCOMPARE(r.b.scalar(QStringLiteral("Select State From %1 Where Code=?").arg(items), {tile}).toInt(), 0);
+  QCOMPARE(r.b.db().TransDepth(), 0);
 }
 
 void TestCheckout::bookingIsHeldFromTheArrival() {
