@@ -1436,9 +1436,10 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
   const bool checkout = bill.msgID == Code(Op::Checkout);
   const bool opening = bill.msgID == Code(Op::Open);
   const bool adding = bill.msgID == Code(Op::AddConsumption);
-  // The checkout, the opening and the added consumption are all or nothing:
-  // no savepoints inside them (each a round trip on a server).
-  const bool whole = checkout || opening || adding;
+  const bool booking = bill.msgID == Code(Op::Book);
+  // The checkout, the opening, the booking and the added consumption are all
+  // or nothing: no savepoints inside them (each a round trip on a server).
+  const bool whole = checkout || opening || adding || booking;
   rooms::clsHotel work = bill.work;
   // On a server the settlement's number is drawn outside the transaction (in
   // the same round trip as its first statement, committed on its own
@@ -1464,7 +1465,7 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
   }
   // A booking's numbers go out with its first statement, committed on their
   // own: drawn inside, they would hold the counter row until the commit.
-  if (bill.msgID == Code(Op::Book) && onServer && !bill.tiles.empty())
+  if (booking && onServer && !bill.tiles.empty())
     s.bookIds = core::DrawIdsAhead(s.db, bill.kind.headerTable, QStringLiteral("ID"), int(bill.tiles.size()));
   // The new lines' numbers go out with the transaction's first statement.
   if (adding && onServer) {

@@ -513,7 +513,11 @@ void TestCheckout::bookingIsHeldFromTheArrival() {
   QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("204")).isEmpty());
   QVERIFY(billwindow::desk::AddDeskTile(r.b.session(), booking.desk(), QStringLiteral("201")).isEmpty());
   booking.room().BeginDate = roadAt(18);
-  QVERIFY2(r.ok(booking), qPrintable(prompter.lastMessage()));
+  const qint64 trips = r.tripsOfOk(booking);
+  QVERIFY2(trips > 0, qPrintable(prompter.lastMessage()));
+  // Two rooms booked used to wait on a server 23 times (savepoints around
+  // each code's draw and each row).
+  if (engine == 1) QVERIFY2(trips <= 10, qPrintable(QString::number(trips)));
   QCOMPARE(r.b.scalar("Select RemainTimes From Hotel_Order Where Code='204'").toDateTime(), QDateTime(kRoadDay, QTime(18, 28, 48)));
   QCOMPARE(r.b.scalar("Select State From Hotel Where Code='204'").toInt(), 2);
   // A tile that is not free keeps its state; the booking is written all the same.
