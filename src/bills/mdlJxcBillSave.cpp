@@ -1,5 +1,6 @@
 #include "bills/mdlJxcBillSave.h"
 
+#include <limits>
 #include <optional>
 
 #include <QSet>
@@ -15,6 +16,7 @@
 #include "bills/mdlJxcRelExec.h"
 #include "bills/mdlJxcSaveMtls.h"
 #include "bills/mdlJxcStock.h"
+#include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
 #include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
@@ -43,6 +45,38 @@ bool movesGoods(int t) { return lineKind(t) == Lines::Goods && MovesStock(t); }
 bool stockFromWrittenLines(const BillSave& s) {
   const int t = s.order->OrderType();
   return s.isNew && !s.extraWrites && s.order->FlagE != -1 && t != OrderType::PriceChange && !IsOrderKind(t);
+}
+
+// Kinds whose goods lines are written by one SaveMtls call.
+bool linesInOneCall(int t) {
+  switch (OrderType(t)) {
+    case OrderType::PriceChange:
+    case OrderType::Transfer:
+    case OrderType::AssemblyDisassembly: return false;
+    default: return true;
+  }
+}
+
+// A new bill whose goods lines go in by one SaveMtls call: the header's
+// number and its lines' numbers drawn in one statement (`lineIds` set; for
+// other bills nothing is drawn here).
+bool drawBillIds(core::DbTool& db, BillSave& s, qint32& headerId, std::optional<DrawnLineIds>& lineIds) {
+  const int t = s.order->OrderType();
+  if (lineKind(t) != Lines::Goods || !s.goodsGrid || !linesInOneCall(t)) return true;
+  const QString header = GetTableName(t), lines = GetTableProp(t), id = QStringLiteral("ID");
+  if (header.isEmpty() || !db.TableColumns(header).contains(id, Qt::CaseInsensitive) ||
+      !db.TableColumns(lines).contains(id, Qt::CaseInsensitive))
+    return true;
+  const int count = LinesDrawingIds(*s.goodsGrid);
+  if (count == 0) return true;
+  const auto firsts = core::DrawIdsTogether(db, {{header, id, 1}, {lines, id, count}});
+  if (!firsts) return false;
+  constexpr qint64 largest = std::numeric_limits<qint32>::max();
+  if (firsts->at(0) <= 0 || firsts->at(0) > largest || firsts->at(1) <= 0 || firsts->at(1) + count - 1 > largest)
+    return false;
+  headerId = qint32(firsts->at(0));
+  lineIds = DrawnLineIds{firsts->at(1), count};
+  return true;
 }
 
 // A member's bill moves his totals by what its write changed (read on the
@@ -109,14 +143,15 @@ QStringList LineCodes(const goods::LineGrid& grid) {
   return codes;
 }
 
-bool saveGoodsLines(core::DbTool& db, BillSave& s) {
+// `drawn`: the lines' numbers drawn with the header's (one SaveMtls call).
+bool saveGoodsLines(core::DbTool& db, BillSave& s, const DrawnLineIds* drawn) {
   clsOrder& o = *s.order;
   const int t = o.OrderType();
   goods::LineGrid& grid = *s.goodsGrid;
   const QString dftCK = o.InOutType == 1 ? o.InCK : o.OutCK;
   int newIDs = 0;
   if (IsOrderKind(t)) {
-    if (!SaveMtls(o, grid, o.InOutType, QString(), newIDs)) return false;
+    if (!SaveMtls(o, grid, o.InOutType, QString(), newIDs, drawn)) return false;
     if (t == OrderType::PastMaterialNeed) {
       core::RecordsetPtr open = db.OpenRecordset(
           QStringLiteral("Select CLCode From JXC_OrderCJB Where BillCode=? And (CusText5 Is Null Or CusText5='')"), {o.Code});
@@ -131,11 +166,11 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     case OrderType::CashSale:
       if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney=TotalPrice Where Code=?"), {o.Code})) return false;
       o.YSFMoney = o.TotalPrice;
-      return SaveMtls(o, grid, o.InOutType, dftCK, newIDs);
+      return SaveMtls(o, grid, o.InOutType, dftCK, newIDs, drawn);
     case OrderType::PriceChange: return savePriceLines(db, o, grid);
     case OrderType::StockTake:
       o.InOutType = 1;
-      return SaveMtls(o, grid, 1, o.InCK, newIDs);
+      return SaveMtls(o, grid, 1, o.InCK, newIDs, drawn);
     case OrderType::Transfer:
       if (!SaveMtls(o, grid, -1, o.OutCK, newIDs)) return false;
       newIDs = 1;
@@ -146,10 +181,10 @@ bool saveGoodsLines(core::DbTool& db, BillSave& s) {
     default: break;
   }
   if (IsProductionKind(t)) {
-    if (!SaveMtls(o, grid, o.InOutType, o.InCK, newIDs)) return false;
+    if (!SaveMtls(o, grid, o.InOutType, o.InCK, newIDs, drawn)) return false;
     return t != OrderType::ProcessingOrder || UpdateRelOrderExec(o.RelBillCode, t, 0, &o);
   }
-  if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs)) return false;
+  if (!SaveMtls(o, grid, o.InOutType, dftCK, newIDs, drawn)) return false;
   if ((t == OrderType::PurchaseReceipt || t == OrderType::Acceptance) && SysParams().AutoBuildLLD == 1 &&
       !o.InDepartMent.isEmpty()) {
     const goods::Outcome usage = BuildNextOrder(o, Code(OrderType::UsageIssue), grid, s.codeDate);
@@ -315,12 +350,25 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     if (!shareBefore) return false;
     MemberTotalsFollow members(*db, memberBill(s.memberID, storedCode));
     if (!members.ok()) return false;
-    if (!(s.isNew ? AddOrder(o) : EditOrder(o))) return false;
+    const Lines kind = lineKind(o.OrderType());
+    const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
+    if (withLines && kind == Lines::Goods && !IsOrderKind(o.OrderType())) {
+      // Stock lines of a goods re-coded while the bill was entered would stand for nothing.
+      const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(*db, LineCodes(*s.goodsGrid));
+      if (!gone) return false;
+      if (!gone->isEmpty()) {
+        s.reason = QStringLiteral("：") + goods::mdlMtl::GoneGoodsMessage(*gone);
+        return false;
+      }
+    }
+    // A new bill's header and goods lines take their numbers in one draw.
+    qint32 headerId = 0;
+    std::optional<DrawnLineIds> lineIds;
+    if (s.isNew && !drawBillIds(*db, s, headerId, lineIds)) return false;
+    if (!(s.isNew ? AddOrder(o, headerId) : EditOrder(o))) return false;
     if (o.Code != storedCode) members.added() = memberBill(s.memberID, o.Code);
     if (tracked && stockFromWrittenLines(s)) moves.TrackWritten(o.Code);
     else if (tracked) moves.TrackNew(o.Code);
-    const Lines kind = lineKind(o.OrderType());
-    const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
     // The lines as stored: what leaves the bill on a re-save has its
     // postings brought back too (kept until the stock has moved).
     std::vector<goods::MtlPtr> stored;
@@ -332,16 +380,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (kind == Lines::Fees && !s.isNew) storedFees = StoredFees(asStored);
       if (!clearLines(*db, s, storedCode)) return false;
       const QString table = GetTableProp(o.OrderType());
-      if (kind == Lines::Goods && !IsOrderKind(o.OrderType())) {
-        // Stock lines of a goods re-coded while the bill was entered would stand for nothing.
-        const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(*db, LineCodes(*s.goodsGrid));
-        if (!gone) return false;
-        if (!gone->isEmpty()) {
-          s.reason = QStringLiteral("：") + goods::mdlMtl::GoneGoodsMessage(*gone);
-          return false;
-        }
-      }
-      if (kind == Lines::Goods && !saveGoodsLines(*db, s)) return false;
+      if (kind == Lines::Goods && !saveGoodsLines(*db, s, lineIds ? &*lineIds : nullptr)) return false;
       if (kind == Lines::Fees && !SaveFee(o.Code, *s.lineGrid, o.OrderType(), table, &s.reason)) return false;
       if (!storedFees.empty() && !releaseDroppedFees(s, storedFees)) return false;
       if (kind == Lines::Voucher && !SaveCWDetail(o.Code, *s.lineGrid, o.OrderType(), table)) return false;

@@ -32,10 +32,10 @@ bool refuseFrontDesk(const clsOrder& order, const QString& procedure) {
   return true;
 }
 
-bool insertHeader(core::DbTool& db, const QString& table, clsOrder& order) {
+bool insertHeader(core::DbTool& db, const QString& table, clsOrder& order, qint32 drawnId) {
   core::RecordsetPtr rs = core::OpenNewRows(db, table);
   if (!rs || !rs->AddNew()) return false;
-  const int id = dictionaries::mdlIndex::GetNextID(&db, table);
+  const int id = drawnId > 0 ? drawnId : dictionaries::mdlIndex::GetNextID(&db, table);
   if (id == 0) return false;
   rs->SetField(QStringLiteral("ID"), id);
   order.Serial(false, *rs);
@@ -47,9 +47,10 @@ bool insertHeader(core::DbTool& db, const QString& table, clsOrder& order) {
 }  // namespace
 
 bool AddOrder(clsOrder& order) { return AddEditOrder(order, 2); }
+bool AddOrder(clsOrder& order, qint32 drawnId) { return AddEditOrder(order, 2, drawnId); }
 bool EditOrder(clsOrder& order) { return AddEditOrder(order, 3); }
 
-bool AddEditOrder(clsOrder& order, int mode) {
+bool AddEditOrder(clsOrder& order, int mode, qint32 drawnId) {
   core::DbTool* db = AccountDb();
   const QString table = GetTableName(order.OrderType());
   if (mode == 2 && order.Code.trimmed().isEmpty()) return false;
@@ -70,7 +71,7 @@ bool AddEditOrder(clsOrder& order, int mode) {
       const params::CodedSave saved = params::SaveWithUniqueCode(
           *db, table, QStringLiteral("Code"), order.Code, drawCode, [&](const QString& code) {
             order.Code = code;
-            return insertHeader(*db, table, order);
+            return insertHeader(*db, table, order, drawnId);
           });
       if (!saved.ok) {
         error = saved.error;

@@ -26,12 +26,14 @@ namespace bills::mdlJxc {
 // order.ID is the row's ID; the vendor's last receipt date follows (31, 36)
 // and "增加操作" goes to the operation log.
 bool AddOrder(clsOrder& order);
+// The same under an ID drawn already for it (drawnId > 0).
+bool AddOrder(clsOrder& order, qint32 drawnId);
 // Rewrites the stored header found by order.ID and its order type ("修改操作").
 // False when there is none.
 bool EditOrder(clsOrder& order);
 // mode 2 inserts, any other mode rewrites. On failure the record keeps its
 // ID, code and bill date as they were.
-bool AddEditOrder(clsOrder& order, int mode);
+bool AddEditOrder(clsOrder& order, int mode, qint32 drawnId = 0);
 
 // True when the code is already kept for a bill of the order type: in its
 // header table, or for the front-desk kinds in the front-desk table that

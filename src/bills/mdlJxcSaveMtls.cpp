@@ -36,17 +36,35 @@ std::vector<goods::MtlPtr> GridLines(goods::LineGrid& grid) {
   return out;
 }
 
-bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs) {
+namespace {
+
+void dropEmptyRows(goods::LineGrid& grid) {
   const bool amountColumn = grid.ColIndex(QStringLiteral("Amount")) > 0;
   for (int r = grid.Rows() - 1; r >= grid.FixedRows(); --r) {
     const goods::MtlPtr m = lineOfRow(grid, r);
     if ((m->Amount().isZero() && amountColumn) || (m->Code.isEmpty() && m->name.isEmpty())) grid.RemoveItem(r);
   }
-  return SaveMtlLines(order, GridLines(grid), ioType, ckName, newIDs);
+}
+
+}  // namespace
+
+int LinesDrawingIds(goods::LineGrid& grid) {
+  dropEmptyRows(grid);
+  const std::vector<goods::MtlPtr> lines = GridLines(grid);
+  // The first line without a number draws for itself and every line after it.
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i]->ID <= 0) return int(lines.size() - i);
+  return 0;
+}
+
+bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs,
+              const DrawnLineIds* drawn) {
+  dropEmptyRows(grid);
+  return SaveMtlLines(order, GridLines(grid), ioType, ckName, newIDs, drawn);
 }
 
 bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, int ioType, const QString& ckName,
-                  int& newIDs) {
+                  int& newIDs, const DrawnLineIds* ahead) {
   core::DbTool* db = AccountDb();
   const int t = order.OrderType();
   const QString table = GetTableProp(t);
@@ -84,7 +102,10 @@ bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines
           error = rs->LastError();
           return false;
         }
-        nextID = dictionaries::mdlIndex::GetNextIDs(db, table, QString(), int(lines.size() - i));
+        const int wanted = int(lines.size() - i);
+        if (ahead && ahead->count == wanted && ahead->first > 0) nextID = qint32(ahead->first);
+        else nextID = dictionaries::mdlIndex::GetNextIDs(db, table, QString(), wanted);
+        ahead = nullptr;
         if (nextID == 0) return false;
       }
       if (!rs->AddNew()) return false;

@@ -17,13 +17,26 @@
 
 namespace bills::mdlJxc {
 
+// Line numbers drawn before the lines are written (with the header's, in
+// one statement): `count` numbers from `first`. Taken when exactly that
+// many lines draw; otherwise the lines draw their own.
+struct DrawnLineIds {
+  qint64 first = 0;
+  int count = 0;
+};
+
 // The grid's rows: a row without a line gets one from its cells; a row whose
 // quantity is 0 (when the grid has an Amount column) or whose code and name
 // are empty is removed from the grid.
-bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs);
+bool SaveMtls(const clsOrder& order, goods::LineGrid& grid, int ioType, const QString& ckName, int& newIDs,
+              const DrawnLineIds* drawn = nullptr);
 // The lines as given (no row is dropped), changed in place like the grid's.
 bool SaveMtlLines(const clsOrder& order, const std::vector<goods::MtlPtr>& lines, int ioType, const QString& ckName,
-                  int& newIDs);
+                  int& newIDs, const DrawnLineIds* drawn = nullptr);
+
+// Removes the rows SaveMtls leaves out and gives how many of the lines left
+// will draw a number when SaveMtls writes them first (newIDs 0).
+int LinesDrawingIds(goods::LineGrid& grid);
 
 // The lines of a grid as SaveMtls takes them (rows without a line read from
 // their cells; nothing removed).

@@ -26,6 +26,8 @@ class TestIdCounterRollback : public QObject {
   void counterTableMadeInAnOpenTransactionIsKnownThere_data() { testsupport::AddEngineRows(); }
   void counterTableMadeInAnOpenTransactionIsKnownThere();
   void drawAloneLeavesLaterCommitsDurable();
+  void severalTablesDrawnInOneStatement_data() { testsupport::AddEngineRows(); }
+  void severalTablesDrawnInOneStatement();
 
  private:
   // A fresh account set of the engine with an empty table Doc.
@@ -220,6 +222,44 @@ void TestIdCounterRollback::counterTableMadeInAnOpenTransactionIsKnownThere() {
   if (engine == 0) QVERIFY(again > drawStatements(engine));  // the table is made again
   QCOMPARE(draw(undone), drawStatements(engine));
   QVERIFY(tx.Commit());
+}
+
+// A bill's header and lines draw their numbers together: inside a
+// transaction one statement raises both counters (SQLite reads them after
+// in one more), each past the larger of its last number and its column's
+// largest, as one draw at a time would; later draws go on from them.
+void TestIdCounterRollback::severalTablesDrawnInOneStatement() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool db;
+  QVERIFY2(openDoc(db, engine, QStringLiteral("idmany")), qPrintable(db.LastError()));
+  QVERIFY(db.Execute(QStringLiteral("Create Table Line (ID Integer Primary Key, Note Varchar(20))")));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Doc (ID, Note) Values (4, 'there')")));
+  QVERIFY(db.Execute(QStringLiteral("Insert Into Line (ID, Note) Values (20, 'there')")));
+  const auto together = [&](int lines) {
+    return core::DrawIdsTogether(db, {{QStringLiteral("Doc"), QStringLiteral("ID"), 1},
+                                      {QStringLiteral("Line"), QStringLiteral("ID"), lines}});
+  };
+  // Alone: each drawn by itself (the counter table is made here).
+  QCOMPARE(together(3), (std::optional<std::vector<qint64>>{{5, 21}}));
+  {
+    core::ScopedTransaction tx(db);
+    const qint64 before = db.StatementCount();
+    QCOMPARE(together(10), (std::optional<std::vector<qint64>>{{6, 24}}));
+    QCOMPARE(db.StatementCount() - before, engine == 0 ? 2 : 1);
+    // A row written past the counter by hand: the next numbers pass it.
+    QVERIFY(db.Execute(QStringLiteral("Insert Into Line (ID, Note) Values (50, 'by hand')")));
+    QCOMPARE(together(2), (std::optional<std::vector<qint64>>{{7, 51}}));
+    QCOMPARE(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")), std::optional<qint64>(8));
+    QCOMPARE(core::DrawIds(db, QStringLiteral("Line"), QStringLiteral("ID")), std::optional<qint64>(53));
+    QVERIFY(tx.Commit());
+  }
+  // The same counter twice, or a name that is none, draws nothing.
+  QVERIFY(!core::DrawIdsTogether(db, {{QStringLiteral("Doc"), QStringLiteral("ID"), 1},
+                                      {QStringLiteral("doc"), QStringLiteral("id"), 1}}));
+  QVERIFY(!core::DrawIdsTogether(db, {{QStringLiteral("Doc"), QStringLiteral("ID"), 1},
+                                      {QStringLiteral("Line;"), QStringLiteral("ID"), 1}}));
+  QCOMPARE(core::DrawIds(db, QStringLiteral("Doc"), QStringLiteral("ID")), std::optional<qint64>(9));
 }
 
 TV_TEST_GUILESS_MAIN(TestIdCounterRollback)

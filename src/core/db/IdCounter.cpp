@@ -1,5 +1,9 @@
 #include "core/db/IdCounter.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
 #include "core/Decimal.h"
 #include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
@@ -13,6 +17,35 @@ namespace {
 // The period key of the counter that counts below the smallest number (the
 // others are 0, or year * 100 + month).
 constexpr int kBelowKey = -1;
+
+// SQLite: makes the counter table when it is missing (`created` says so).
+bool counterTableThere(DbTool& db, DbSession& session, bool outermost, bool& created) {
+  DbSession* s = &session;
+  // Made earlier in the transaction at a level still open: it is there
+  // (the catalogue is not searched again at every draw of a long unit that
+  // met the first draw of an account set).
+  if (!s->pg() && !s->idCounterReady && !(s->idCounterMadeAt > 0 && s->depth() >= s->idCounterMadeAt)) {
+    // Made only when missing: a statement that changes the schema makes the
+    // connection forget every prepared statement and table it knew, which a
+    // draw inside each bill's save would otherwise cost every time.
+    RowSet have;
+    if (!s->runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tv_idcounter'"), {},
+                      &have))
+      return false;
+    if (have.rows() != 1 || have.at(0, 0).toLongLong() == 0) {
+      if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
+                                     " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
+        return false;
+      created = true;
+      if (!outermost) s->idCounterMadeAt = s->depth();
+    } else if (outermost || s->idCounterMadeAt == 0) {
+      // There before this transaction: it stays.
+      s->idCounterReady = true;
+      s->idCounterMadeAt = 0;
+    }
+  }
+  return true;
+}
 
 // With `ahead`, a draw that can wait in the session (on a server, alone,
 // without a period) is queued there and given back in it instead.
@@ -32,7 +65,6 @@ std::optional<qint64> drawIn(DbTool& db, const QString& table, const QString& fi
   // that transaction rolls back: only a table made at the outermost level is
   // known to stay.
   const bool outermost = s->depth() == 0;
-  bool created = false;
   // Alone, the look-up and the raise are one transaction; inside a caller's
   // they are part of it (no savepoint of their own: two round trips fewer),
   // and a failed draw fails the caller's work rather than giving no number.
@@ -43,29 +75,8 @@ std::optional<qint64> drawIn(DbTool& db, const QString& table, const QString& fi
     tx.emplace(db);
     if (!tx->ok()) return std::nullopt;
   }
-  // Made earlier in the transaction at a level still open: it is there
-  // (the catalogue is not searched again at every draw of a long unit that
-  // met the first draw of an account set).
-  if (!s->pg() && !s->idCounterReady && !(s->idCounterMadeAt > 0 && s->depth() >= s->idCounterMadeAt)) {
-    // Made only when missing: a statement that changes the schema makes the
-    // connection forget every prepared statement and table it knew, which a
-    // draw inside each bill's save would otherwise cost every time.
-    RowSet have;
-    if (!s->runNative(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tv_idcounter'"), {},
-                      &have))
-      return std::nullopt;
-    if (have.rows() != 1 || have.at(0, 0).toLongLong() == 0) {
-      if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tv_idcounter (tbl TEXT NOT NULL, fld TEXT NOT NULL,"
-                                     " period INTEGER NOT NULL, val INTEGER NOT NULL, PRIMARY KEY (tbl, fld, period))")))
-        return std::nullopt;
-      created = true;
-      if (!outermost) s->idCounterMadeAt = s->depth();
-    } else if (outermost || s->idCounterMadeAt == 0) {
-      // There before this transaction: it stays.
-      s->idCounterReady = true;
-      s->idCounterMadeAt = 0;
-    }
-  }
+  bool created = false;
+  if (!counterTableThere(db, *s, outermost, created)) return std::nullopt;
   // The schema's names as the engine keeps them, for a statement sent as it is.
   const auto native = [&](const QString& name) { return DbTool::QuoteIdentifier(s->pg() ? Dialect::FoldName(name) : name); };
   // PostgreSQL hands the raised counter back with the raise (one round trip).
@@ -172,6 +183,82 @@ std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool& db, const QString& table, const Q
 std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count,
                               const IdPeriod* period) {
   return draw(db, table, field, count, period, false);
+}
+
+std::optional<std::vector<qint64>> DrawIdsTogether(DbTool& db, const std::vector<IdDraw>& draws) {
+  auto s = db.session();
+  std::vector<qint64> firsts;
+  if (draws.empty()) return firsts;
+  QSet<QString> keys;
+  bool valid = true;
+  for (const IdDraw& d : draws) {
+    valid = valid && DbTool::IsValidIdentifier(d.table) && DbTool::IsValidIdentifier(d.field) && d.count >= 1;
+    keys.insert(Dialect::FoldName(d.table) + QLatin1Char('.') + Dialect::FoldName(d.field));
+  }
+  if (!valid || keys.size() != int(draws.size())) {
+    s->lastError = QStringLiteral("invalid name for a next number");
+    return std::nullopt;
+  }
+  // Alone (its own transaction), or a single draw: each as DrawIds draws it.
+  if (s->depth() == 0 || draws.size() == 1) {
+    for (const IdDraw& d : draws) {
+      const auto first = DrawIds(db, d.table, d.field, d.count);
+      if (!first) return std::nullopt;
+      firsts.push_back(*first);
+    }
+    return firsts;
+  }
+  if (!db.IsOpen()) {
+    db.Execute(QStringLiteral("SELECT 1"));  // sets the error
+    return std::nullopt;
+  }
+  bool created = false;
+  if (!counterTableThere(db, *s, false, created)) return std::nullopt;
+  // One row a counter, each raised as DrawIds raises it: past the larger of
+  // its last number and the largest in its column, by its own count.
+  const auto native = [&](const QString& name) { return DbTool::QuoteIdentifier(s->pg() ? Dialect::FoldName(name) : name); };
+  QStringList rows;
+  QString steps;
+  QVariantList values, stepValues;
+  for (const IdDraw& d : draws) {
+    rows << QStringLiteral("SELECT ?, ?, 0, CAST(coalesce((SELECT max(%1) FROM %2), 0) AS BIGINT) + ?")
+                .arg(native(d.field), native(d.table));
+    values << Dialect::FoldName(d.table) << Dialect::FoldName(d.field) << qint64(d.count);
+    steps += QStringLiteral(" WHEN excluded.tbl = ? AND excluded.fld = ? THEN CAST(? AS BIGINT)");
+    stepValues << Dialect::FoldName(d.table) << Dialect::FoldName(d.field) << qint64(d.count);
+  }
+  const QString sql = QStringLiteral("INSERT INTO tv_idcounter (tbl, fld, period, val) %1 WHERE true"
+                                     " ON CONFLICT (tbl, fld, period) DO UPDATE SET val = %2(tv_idcounter.val + CASE%3 END,"
+                                     " excluded.val)")
+                          .arg(rows.join(QStringLiteral(" UNION ALL ")),
+                               s->pg() ? QStringLiteral("greatest") : QStringLiteral("max"), steps) +
+                      (s->pg() ? QStringLiteral(" RETURNING tbl, fld, val") : QString());
+  RowSet r;
+  if (!s->runNative(sql, values + stepValues, s->pg() ? &r : nullptr)) return std::nullopt;
+  if (!s->pg()) {
+    QStringList marks;
+    QVariantList tables;
+    for (const IdDraw& d : draws) {
+      marks << QStringLiteral("?");
+      tables << Dialect::FoldName(d.table);
+    }
+    if (!s->runNative(QStringLiteral("SELECT tbl, fld, val FROM tv_idcounter WHERE period = 0 AND tbl IN (%1)")
+                          .arg(marks.join(QStringLiteral(", "))),
+                      tables, &r))
+      return std::nullopt;
+  }
+  QHash<QString, qint64> last;
+  for (int i = 0; i < r.rows(); ++i)
+    last.insert(r.at(i, 0).toString() + QLatin1Char('.') + r.at(i, 1).toString(), r.at(i, 2).toLongLong());
+  for (const IdDraw& d : draws) {
+    const auto found = last.constFind(Dialect::FoldName(d.table) + QLatin1Char('.') + Dialect::FoldName(d.field));
+    if (found == last.constEnd()) {
+      s->lastError = QStringLiteral("the number of %1 was not drawn").arg(d.table);
+      return std::nullopt;
+    }
+    firsts.push_back(*found - (d.count - 1));
+  }
+  return firsts;
 }
 
 std::optional<qint64> DrawIdBelow(DbTool& db, const QString& table, const QString& field) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -28,6 +29,19 @@ struct IdPeriod {
 // identifier (the reason is in db.LastError()).
 std::optional<qint64> DrawIds(DbTool& db, const QString& table, const QString& field, int count = 1,
                               const IdPeriod* period = nullptr);
+
+// One counter of a draw of several tables' numbers.
+struct IdDraw {
+  QString table;
+  QString field;
+  int count = 1;
+};
+// Draws for several tables at once: the first number of each, in order,
+// as DrawIds draws them one by one. Inside a transaction the counters are
+// raised by one statement (and on SQLite read by one more); alone, each is
+// drawn by itself. nullopt when one could not be drawn (the reason in
+// db.LastError()); inside a transaction that fails it.
+std::optional<std::vector<qint64>> DrawIdsTogether(DbTool& db, const std::vector<IdDraw>& draws);
 
 // A draw that may still wait in the session (see DrawIdsAhead).
 class DrawnIds {
