@@ -558,6 +558,18 @@ bool writeBooking(Save& s, DeskBill& bill, rooms::clsHotel& work) {
 
 // ---- Header fields -----------------------------------------------------------------
 
+// Why the shown fields' statement changed no row: a goods asked for is gone
+// from the catalogue, or the bill was settled.
+bool refuseShown(Save& s, const DeskBill& bill, const QString& action, const QStringList& asked) {
+  if (!asked.isEmpty()) {
+    const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(s.db, asked);
+    if (!gone) return s.fail();
+    if (!gone->isEmpty()) return s.refuse(goods::mdlMtl::GoneGoodsMessage(*gone));
+  }
+  return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
+                  QStringLiteral("！"));
+}
+
 // The guest bill is still being consumed: a bill another desk settled takes
 // nothing more. Touching the row holds it to the end of the save, so a
 // checkout of the bill waits for this save and then sees what it wrote.
@@ -565,22 +577,21 @@ bool stillStaying(Save& s, const DeskBill& bill, const QString& action) {
   if (!s.exec(QStringLiteral("Update Hotel_BKKD Set RZState=RZState Where BillCode=? And RZState=?"),
               {bill.tile.BillCode, word(params::StayWord::Staying)}))
     return false;
-  if (s.db.RowsAffected() > 0) return true;
-  return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
-                  QStringLiteral("！"));
+  return s.db.RowsAffected() > 0 || refuseShown(s, bill, action, {});
 }
 
-// Writes only the header fields the window shows into the guest bill, so a
-// deposit or a total another save wrote meanwhile stays; only while the bill
-// is still being consumed (stillStaying's test, in the same statement).
-// `named`: the codes of the goods the lines to write name; the same statement
-// asks the catalogue for them (on a server holding them to the end of the
-// save, so a re-code at another desk waits for it and carries the lines),
-// and a goods re-coded while the window was open refuses the save.
-bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QString& action,
-                      const QStringList& named = {}) {
+// The statement that writes only the header fields the window shows into
+// the guest bill, so a deposit or a total another save wrote meanwhile
+// stays; only while the bill is still being consumed (stillStaying's test,
+// in the same statement). `named`: the codes of the goods the lines to write
+// name; the same statement asks the catalogue for them (on a server holding
+// them to the end of the save, so a re-code at another desk waits for it and
+// carries the lines), and a goods re-coded while the window was open
+// changes no row; `asked` receives the codes asked for.
+std::optional<core::DbTool::Together> shownFieldsStatement(Save& s, const DeskBill& bill, rooms::clsHotel& work,
+                                                          const QStringList& named, QStringList& asked) {
   core::RecordsetPtr scratch = core::OpenNewRows(s.db, QStringLiteral("Hotel_BKKD"));
-  if (!scratch || !scratch->AddNew()) return s.fail();
+  if (!scratch || !scratch->AddNew()) return std::nullopt;
   work.Serial(false, *scratch);
   QStringList sets;
   QVariantList values;
@@ -594,38 +605,39 @@ bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, cons
     values << scratch->Field(f);
   }
   scratch->CancelUpdate();
-  if (sets.isEmpty() && named.isEmpty()) return stillStaying(s, bill, action);
   if (sets.isEmpty()) sets << QStringLiteral("RZState=RZState");
   values << bill.tile.BillCode << word(params::StayWord::Staying);
-  QStringList asked;
   QVariantList catalogueValues;
   const QString catalogue = goods::mdlMtl::HeldGoodsSelect(s.db, named, asked, catalogueValues);
   const QString held =
       catalogue.isEmpty() ? QString() : QStringLiteral(" And (Select Count(*) From (%1) g)=?").arg(catalogue);
   values << catalogueValues;
   if (!catalogue.isEmpty()) values << int(asked.size());
-  if (!s.exec(QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=? And RZState=?").arg(sets.join(QStringLiteral(", "))) +
-                  held,
-              values))
-    return false;
-  if (s.db.RowsAffected() > 0) return true;
-  if (!catalogue.isEmpty()) {
-    const std::optional<QString> gone = goods::mdlMtl::FirstGoneGoods(s.db, asked);
-    if (!gone) return s.fail();
-    if (!gone->isEmpty()) return s.refuse(goods::mdlMtl::GoneGoodsMessage(*gone));
-  }
-  return s.refuse(bill.word + QStringLiteral(":") + bill.tile.Code + QStringLiteral("已经结账，不能") + action +
-                  QStringLiteral("！"));
+  return core::DbTool::Together(
+      QStringLiteral("Update Hotel_BKKD Set %1 Where BillCode=? And RZState=?").arg(sets.join(QStringLiteral(", "))) + held,
+      values);
+}
+
+bool writeShownFields(Save& s, const DeskBill& bill, rooms::clsHotel& work, const QString& action,
+                      const QStringList& named = {}) {
+  QStringList asked;
+  const std::optional<core::DbTool::Together> update = shownFieldsStatement(s, bill, work, named, asked);
+  if (!update) return s.fail();
+  if (!s.exec(update->sql, update->params)) return false;
+  return s.db.RowsAffected() > 0 || refuseShown(s, bill, action, asked);
 }
 
 bool writeConsumption(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // Lines of a goods re-coded (重编, 修改货品) while the window was open would
   // stand under a code no goods has: the bill's first statement asks for them.
-  if (!writeShownFields(s, bill, work, QStringLiteral("增加消费"), rooms::mdlHotel::CatalogueCodes(bill.lines)))
-    return false;
-  // Nothing after the lines reads the stock figures, charges or totals back
-  // before the commit: they go to the server with it.
-  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds, true, true);
+  QStringList asked;
+  const std::optional<core::DbTool::Together> update =
+      shownFieldsStatement(s, bill, work, rooms::mdlHotel::CatalogueCodes(bill.lines), asked);
+  if (!update) return s.fail();
+  const QString action = QStringLiteral("增加消费");
+  rooms::mdlHotel::DeskAdding adding{*update, [&] { refuseShown(s, bill, action, asked); }};
+  const goods::Outcome o = rooms::mdlHotel::SaveXFMX(s.session, work, bill.lines, s.lineIds, true, &adding);
+  if (adding.check.affected == 0) return false;
   if (!o.ok) {
     s.result.error = o.reason;
     return false;

@@ -283,47 +283,50 @@ QString stockMarks(int n) { return QStringList(n, QStringLiteral("?")).join(QStr
 
 constexpr int kStockCodesPerRead = 500;
 
-// The goods' stock in the warehouse summed from the stock view, written into
-// their cache rows: one row stays per pair, a missing one is added,
-// duplicates (two workstations adding a pair at once) merge into the oldest,
-// which keeps the limits the rows carried. Runs in the caller's unit; with
-// `atCommit` the figures of the rows kept go to the server with the unit's
-// commit (nothing in the unit reads them back before).
-bool recomputeStockRows(DbTool& db, const QString& warehouse, const QStringList& codes, std::map<QString, Decimal>& stock,
-                        bool atCommit = false) {
-  const QString ckName = warehouseKey(warehouse);
-  struct PairRows {
-    std::vector<qint64> ids;  // oldest first
-    Decimal up, down;         // the first non-zero limits
-  };
-  std::map<QString, PairRows> rows;
-  for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
-    const QStringList part = codes.mid(from, kStockCodesPerRead);
-    const QString marks = stockMarks(int(part.size()));
-    QVariantList params{ckName};
-    for (const QString& code : part) params << code;
-    // The movements' sums (Part 0) and the cache rows (Part 1, oldest first)
-    // in one read.
-    core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select 0 As Part, 0 As ID, CLCode, Sum(IOType*Amount) As Amount, 0 As UpAmount, 0 As DownAmount "
-                       "From %1 Where %3 And CLCode In (%2) Group By CLCode "
-                       "Union All Select 1, ID, CLCode, 0, UpAmount, DownAmount From JXC_CKCJB "
-                       "Where %3 And CLCode In (%2) Order By 1, 2")
-            .arg(stockView(), marks, warehouseIs(ckName)),
-        params + params);
-    if (!rs) return false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const QString code = rs->Text(QStringLiteral("CLCode"));
-      if (rs->Int(QStringLiteral("Part")) == 0) {
-        stock[code] = values::NumberOf(rs->Field(QStringLiteral("Amount")));
-        continue;
-      }
-      PairRows& p = rows[code];
-      p.ids.push_back(rs->Int(QStringLiteral("ID")));
-      if (p.up.isZero()) p.up = rs->Dec(QStringLiteral("UpAmount"));
-      if (p.down.isZero()) p.down = rs->Dec(QStringLiteral("DownAmount"));
+// The stock cache rows of a warehouse's goods as read: each goods' rows,
+// oldest first, with the first non-zero limits.
+struct PairRows {
+  std::vector<qint64> ids;
+  Decimal up, down;
+};
+
+// The read of the goods' stock summed from the stock view (Part 0) and of
+// their cache rows (Part 1, oldest first), at most kStockCodesPerRead goods;
+// `ckName` a warehouseKey.
+core::DbTool::Together stockRowsRead(const QString& ckName, const QStringList& part) {
+  const QString marks = stockMarks(int(part.size()));
+  QVariantList params{ckName};
+  for (const QString& code : part) params << code;
+  return core::DbTool::Together(
+      QStringLiteral("Select 0 As Part, 0 As ID, CLCode, Sum(IOType*Amount) As Amount, 0 As UpAmount, 0 As DownAmount "
+                     "From %1 Where %3 And CLCode In (%2) Group By CLCode "
+                     "Union All Select 1, ID, CLCode, 0, UpAmount, DownAmount From JXC_CKCJB "
+                     "Where %3 And CLCode In (%2) Order By 1, 2")
+          .arg(stockView(), marks, warehouseIs(ckName)),
+      params + params, true);
+}
+
+void takeStockRows(core::Recordset& rs, std::map<QString, Decimal>& stock, std::map<QString, PairRows>& rows) {
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    const QString code = rs.Text(QStringLiteral("CLCode"));
+    if (rs.Int(QStringLiteral("Part")) == 0) {
+      stock[code] = values::NumberOf(rs.Field(QStringLiteral("Amount")));
+      continue;
     }
+    PairRows& p = rows[code];
+    p.ids.push_back(rs.Int(QStringLiteral("ID")));
+    if (p.up.isZero()) p.up = rs.Dec(QStringLiteral("UpAmount"));
+    if (p.down.isZero()) p.down = rs.Dec(QStringLiteral("DownAmount"));
   }
+}
+
+// The figures read written into the goods' cache rows: one row stays per
+// pair, a missing one is added, duplicates (two workstations adding a pair
+// at once) merge into the oldest, which keeps the limits the rows carried.
+// With `atCommit` the figures of the rows kept go to the server with the
+// unit's commit (nothing in the unit reads them back before).
+bool writeStockRows(DbTool& db, const QString& ckName, const QStringList& codes, std::map<QString, Decimal>& stock,
+                    const std::map<QString, PairRows>& rows, bool atCommit) {
   int missing = 0;
   for (const QString& code : codes) missing += rows.count(code) ? 0 : 1;
   qint32 nextID = missing > 0 ? dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_CKCJB"), QString(), missing) : 0;
@@ -350,6 +353,21 @@ bool recomputeStockRows(DbTool& db, const QString& warehouse, const QStringList&
   return true;
 }
 
+// The goods' stock in the warehouse summed from the stock view, written into
+// their cache rows (writeStockRows). Runs in the caller's unit.
+bool recomputeStockRows(DbTool& db, const QString& warehouse, const QStringList& codes, std::map<QString, Decimal>& stock,
+                        bool atCommit = false) {
+  const QString ckName = warehouseKey(warehouse);
+  std::map<QString, PairRows> rows;
+  for (int from = 0; from < codes.size(); from += kStockCodesPerRead) {
+    const core::DbTool::Together read = stockRowsRead(ckName, codes.mid(from, kStockCodesPerRead));
+    core::RecordsetPtr rs = db.OpenRecordset(read.sql, read.params);
+    if (!rs) return false;
+    takeStockRows(*rs, stock, rows);
+  }
+  return writeStockRows(db, ckName, codes, stock, rows, atCommit);
+}
+
 // Each line's CurCkSumAmount after lines written one after another: the
 // stock of its goods less what the lines after it moved (`moved`: each
 // line's movement by ID, as the stock view counts it).
@@ -363,6 +381,17 @@ void setStockAfterLines(const std::vector<clsMtl*>& lines, std::map<QString, Dec
     const auto c = moved.find(line->ID);
     if (c != moved.end()) later[line->Code] += c->second;
   }
+}
+
+// The movements of the bill's lines in the warehouse, by line ID.
+core::DbTool::Together ownMovesRead(const QString& ckName, const QString& bill) {
+  return core::DbTool::Together(
+      QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where %1 And BillCode = ?").arg(warehouseIs(ckName)),
+      {ckName, bill}, true);
+}
+
+void takeOwnMoves(core::Recordset& rs, std::map<qint64, Decimal>& moved) {
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) moved[rs.Int(QStringLiteral("ID"))] = values::NumberOf(rs.Field(1));
 }
 
 // Recomputes at once, in a unit of its own (see RefreshStockCaches).
@@ -380,11 +409,10 @@ bool refreshFromHistory(DbTool& db, const QString& ckName, const std::vector<cls
   // are left out (as the stock view counts them).
   std::map<qint64, Decimal> moved;
   if (repeated && !writtenBill.isEmpty()) {
-    core::RecordsetPtr own = db.OpenRecordset(
-        QStringLiteral("Select ID, IOType*Amount As Moved From v_cjkc Where %1 And BillCode = ?").arg(warehouseIs(ckName)),
-        {ckName, writtenBill});
+    const core::DbTool::Together read = ownMovesRead(ckName, writtenBill);
+    core::RecordsetPtr own = db.OpenRecordset(read.sql, read.params);
     if (!own) return false;
-    for (; !own->Eof(); own->MoveNext()) moved[own->Int(QStringLiteral("ID"))] = values::NumberOf(own->Field(1));
+    takeOwnMoves(*own, moved);
   }
   setStockAfterLines(lines, stock, moved);
   return tx.Commit();
@@ -675,6 +703,39 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
     return true;
   }
   return refreshFromHistory(*db, ckName, lines, writtenBill, atCommit);
+}
+
+bool PlanStockRefresh(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill,
+                      StockRefresh& plan) {
+  plan = StockRefresh{};
+  DbTool* db = AccountDb();
+  if (!db || (tOpenStockMoves && &tOpenStockMoves->db == db)) return false;
+  plan.ckName = warehouseKey(warehouse);
+  plan.lines = lines;
+  plan.writtenBill = writtenBill;
+  plan.codes = codesOfLines(lines, plan.repeated);
+  if (plan.codes.size() > kStockCodesPerRead) return false;
+  if (!plan.codes.isEmpty()) plan.reads.push_back(stockRowsRead(plan.ckName, plan.codes));
+  if (!plan.codes.isEmpty() && plan.repeated && !writtenBill.isEmpty())
+    plan.reads.push_back(ownMovesRead(plan.ckName, writtenBill));
+  return true;
+}
+
+bool FinishStockRefresh(StockRefresh& plan, bool atCommit) {
+  if (plan.codes.isEmpty()) return true;
+  DbTool* db = AccountDb();
+  if (!db || plan.reads.empty() || !plan.reads.front().rows) return false;
+  std::map<QString, Decimal> stock;
+  std::map<QString, PairRows> rows;
+  takeStockRows(*plan.reads.front().rows, stock, rows);
+  if (!writeStockRows(*db, plan.ckName, plan.codes, stock, rows, atCommit)) return false;
+  std::map<qint64, Decimal> moved;
+  if (plan.reads.size() > 1) {
+    if (!plan.reads[1].rows) return false;
+    takeOwnMoves(*plan.reads[1].rows, moved);
+  }
+  setStockAfterLines(plan.lines, stock, moved);
+  return true;
 }
 
 bool RefreshStockCache(const QString& warehouse, clsMtl& line) { return RefreshStockCaches(warehouse, {&line}, {}); }

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/Decimal.h"
+#include "core/db/DbTool.h"
 #include "goods/LineGrid.h"
 #include "goods/Outcome.h"
 #include "goods/clsMtl.h"
@@ -99,6 +101,22 @@ bool RefreshStockCache(const QString& ckName, clsMtl& line);
 // hold it.
 bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill,
                         bool atCommit = false);
+// RefreshStockCaches outside a StockMoves scope in two halves, so that its
+// reads can go to the server with other statements (DbTool::RunTogether):
+// Plan gives the reads (false when the refresh is not to be split: inside a
+// StockMoves scope, more goods than one read takes); once they ran,
+// Finish writes the cache rows and the lines' CurCkSumAmount from their rows.
+struct StockRefresh {
+  QString ckName;
+  std::vector<clsMtl*> lines;
+  QString writtenBill;
+  QStringList codes;
+  bool repeated = false;
+  std::vector<core::DbTool::Together> reads;
+};
+bool PlanStockRefresh(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill,
+                      StockRefresh& plan);
+bool FinishStockRefresh(StockRefresh& plan, bool atCommit);
 
 // The stock cache kept by movement. A bill's save, delete or void opens a
 // StockMoves in its transaction before it changes anything and tracks the

@@ -272,27 +272,18 @@ Step readServiceLines(Session& session, const Scope& scope, const QDateTime& now
   return s;
 }
 
-// The running room lines and technician service lines of the scope in one
-// read, charged as readRoomLines and readServiceLines charge them (the room
-// lines first).
-Step readRunningLines(Session& session, const Scope& scope, const QDateTime& now, Charges& out) {
-  core::DbTool& db = session.db();
+// The running room lines and technician service lines of the read
+// (RunningLinesRead), charged as readRoomLines and readServiceLines charge
+// them (the room lines first).
+void chargeRunningLines(Session& session, core::Recordset& rs, const QDateTime& now, Charges& out) {
   const int service = int(goods::LineKind::Service);
-  Step s;
-  s.sql = QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType,IsRoom,MtlType From Hotel_XFMX Where %1 And "
-                         "(IsRoom=1 Or MtlType=?) And ")
-              .arg(kRunning) +
-          scope.where;
-  core::RecordsetPtr rs = db.OpenRecordset(s.sql, QVariantList{service} + scope.params);
-  if (!rs) return {false, s.sql, db.LastError(), {}};
   bool reloaded = false;
-  for (; !rs->Eof(); rs->MoveNext())
-    if (!rs->IsNull(QStringLiteral("IsRoom")) && rs->Int(QStringLiteral("IsRoom")) == 1)
-      chargeRoomLine(session, *rs, now, reloaded, out);
-  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-    if (!rs->IsNull(QStringLiteral("MtlType")) && rs->Int(QStringLiteral("MtlType")) == service)
-      chargeServiceLine(session, *rs, now, out);
-  return s;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    if (!rs.IsNull(QStringLiteral("IsRoom")) && rs.Int(QStringLiteral("IsRoom")) == 1)
+      chargeRoomLine(session, rs, now, reloaded, out);
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    if (!rs.IsNull(QStringLiteral("MtlType")) && rs.Int(QStringLiteral("MtlType")) == service)
+      chargeServiceLine(session, rs, now, out);
 }
 
 Step writeRoomLines(core::DbTool& db, const Charges& c, bool atCommit) {
@@ -331,13 +322,29 @@ Step RechargeServiceLines(Session& session, const Scope& scope) {
   return oneKind(session, scope, &readServiceLines, &writeServiceLines);
 }
 
+core::DbTool::Together RunningLinesRead(const Scope& scope) {
+  return core::DbTool::Together(QStringLiteral("Select ID,BillCode,XFDate,HourJF,RateType,IsRoom,MtlType From Hotel_XFMX "
+                                               "Where %1 And (IsRoom=1 Or MtlType=?) And ")
+                                        .arg(kRunning) +
+                                    scope.where,
+                                QVariantList{int(goods::LineKind::Service)} + scope.params, true);
+}
+
 Step RechargeBills(Session& session, const Scope& scope, bool atCommit) {
-  const QDateTime now = platform::Now();
-  Charges c;
-  Step s = readRunningLines(session, scope, now, c);
-  if (!s.ok) return s;
   core::DbTool& db = session.db();
-  s = writeRoomLines(db, c, atCommit);
+  const core::DbTool::Together read = RunningLinesRead(scope);
+  core::RecordsetPtr rs = db.OpenRecordset(read.sql, read.params);
+  if (!rs) return {false, read.sql, db.LastError(), {}};
+  Step s = RechargeRows(session, scope, *rs, atCommit);
+  if (s.sql.isEmpty()) s.sql = read.sql;
+  return s;
+}
+
+Step RechargeRows(Session& session, const Scope& scope, core::Recordset& running, bool atCommit) {
+  Charges c;
+  chargeRunningLines(session, running, platform::Now(), c);
+  core::DbTool& db = session.db();
+  Step s = writeRoomLines(db, c, atCommit);
   if (s.ok) s = writeGroups(db, kServiceSet, c.units, c.skipped, atCommit);
   if (s.ok) s = writeTotals(db, Without(scope, c.skipped.keys()), atCommit);
   s.skipped = c.skipped;

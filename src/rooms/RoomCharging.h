@@ -84,6 +84,11 @@ Step WriteTotals(core::DbTool& db, const Scope& scope);
 // with its commit (see DbTool::ExecuteAtCommit; the caller reads neither the
 // lines' charges nor the totals back before it).
 Step RechargeBills(Session& session, const Scope& scope, bool atCommit = false);
+// RechargeBills in two halves, so that its read can go to the server with
+// other statements: the read of the scope's running lines, then the
+// charging of the rows it read (`running`).
+core::DbTool::Together RunningLinesRead(const Scope& scope);
+Step RechargeRows(Session& session, const Scope& scope, core::Recordset& running, bool atCommit = false);
 
 // A bill's totals as stored in Hotel_BKKD (null: not set).
 struct StoredTotals {

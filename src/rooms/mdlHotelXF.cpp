@@ -69,15 +69,17 @@ struct Timing {
 // asks the catalogue for the goods the lines to write name (`named`): those
 // it holds come back in `held`, and on the server stay held until the save
 // ends, so a re-code at another desk waits for it and carries its lines.
-bool storedTiming(core::DbTool& db, const QString& billCode, const QStringList& named, QHash<qint64, Timing>& out,
-                  QStringList& asked, QStringList& held) {
+core::DbTool::Together storedTimingRead(core::DbTool& db, const QString& billCode, const QStringList& named,
+                                        QStringList& asked) {
   QVariantList values{billCode};
   const QString catalogue = goods::mdlMtl::HeldGoodsSelect(db, named, asked, values);
   QString sql = QStringLiteral("Select 0 As Held, ID, StopJS, StopDate, CodeEx From Hotel_XFMX Where BillCode=?");
   if (!catalogue.isEmpty()) sql += QStringLiteral(" Union All Select 1, 0, 0, Null, g.Code From (%1) g").arg(catalogue);
-  core::RecordsetPtr rs = db.OpenRecordset(sql, values);
-  if (!rs) return false;
-  for (; !rs->Eof(); rs->MoveNext()) {
+  return core::DbTool::Together(sql, values, true);
+}
+
+void takeTiming(core::RecordsetPtr rs, QHash<qint64, Timing>& out, QStringList& held) {
+  for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
     if (rs->Int(QStringLiteral("Held")) != 0) {
       held << rs->Text(QStringLiteral("CodeEx"));
       continue;
@@ -86,7 +88,6 @@ bool storedTiming(core::DbTool& db, const QString& billCode, const QStringList& 
                Timing{int(rs->Int(QStringLiteral("StopJS"))), rs->Field(QStringLiteral("StopDate")),
                       rs->Text(QStringLiteral("CodeEx"))});
   }
-  return true;
 }
 
 bool isTimed(const goods::clsMtl& line) {
@@ -124,8 +125,53 @@ struct LineWrites {
   std::vector<goods::clsMtl*> goods;     // goods lines whose stock cache is refreshed
   std::vector<QString> before;           // a service's technician before (by effects' index)
   std::vector<bool> sameService;
-  bool atCommit = false;                 // the stock caches' figures go with the commit
+  // The desk's adding: the new lines' rows as statements of their own, to
+  // go to the server with the reads after them (DbTool::RunTogether).
+  bool together = false;
+  core::RecordsetPtr scratch;            // a new row to serialize a line into
+  std::vector<std::pair<QStringList, QVariantList>> rows;  // columns, values
 };
+
+// The new line's row kept as a statement's columns and values: the columns
+// the line sets, as a recordset's batch would write them.
+bool keepRow(core::DbTool& db, goods::clsMtl& line, LineWrites& w) {
+  if (!w.scratch) {
+    w.scratch = core::OpenNewRows(db, kLineTable);
+    if (!w.scratch) return false;
+  }
+  if (!w.scratch->AddNew()) return false;
+  line.Serial(false, *w.scratch);
+  QStringList columns;
+  QVariantList values;
+  for (int c = 0; c < w.scratch->FieldCount(); ++c) {
+    QVariant v = w.scratch->Field(c);
+    if (!v.isValid()) continue;
+    columns << QLatin1Char('"') + w.scratch->FieldName(c).toLower() + QLatin1Char('"');
+    values << std::move(v);
+  }
+  w.scratch->CancelUpdate();
+  w.rows.emplace_back(std::move(columns), std::move(values));
+  return true;
+}
+
+// The kept rows as inserts: rows of the same columns in one statement.
+void rowInserts(const LineWrites& w, std::vector<core::DbTool::Together>& batch) {
+  for (size_t i = 0; i < w.rows.size();) {
+    size_t j = i;
+    QStringList tuples;
+    QVariantList values;
+    const QString marks =
+        QLatin1Char('(') + QStringList(w.rows[i].first.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (; j < w.rows.size() && w.rows[j].first == w.rows[i].first; ++j) {
+      tuples << marks;
+      values << w.rows[j].second;
+    }
+    batch.emplace_back(QStringLiteral("Insert Into %1 (%2) Values %3")
+                           .arg(kLineTable, w.rows[i].first.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
+                       values);
+    i = j;
+  }
+}
 
 // One line written into the bill: a stored line (its ID among the bill's
 // rows) is updated in place when the window changed it and left alone
@@ -163,6 +209,13 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
   }
   if (stored) {
     if (!putRow(db, line, true, orderNo, billCode, userName, stopDate)) return false;
+  } else if (w.together) {
+    line.ID = nextID++;
+    line.BillCode = billCode;
+    line.BillMan = userName;
+    line.CKName = params::gDftCK;
+    line.OrderNo = orderNo;
+    if (!keepRow(db, line, w)) return false;
   } else {
     if (!w.added) {
       w.added = core::OpenNewRows(db, kLineTable);
@@ -193,28 +246,28 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
   }
 }
 
-// What the written lines' kinds cause: a technician busy, a leisure room
-// taken; the stock caches of the goods lines, all at once.
-bool finishLines(params::AccountSession& session, const QString& billCode, LineWrites& w) {
-  core::DbTool& db = session.db();
-  if (w.added && !w.added->UpdateBatch()) return false;
-  if (!w.placed.empty()) {
-    QString orderNo = QStringLiteral("Case ID");
-    QVariantList values;
-    QStringList marks;
-    for (const QVariantList& p : w.placed) {
-      orderNo += QStringLiteral(" When ? Then ?");
-      values << p[1] << p[0];
-    }
-    for (const QVariantList& p : w.placed) {
-      marks << QStringLiteral("?");
-      values << p[1];
-    }
-    if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=%1 End Where ID In (%2)")
-                        .arg(orderNo, marks.join(QStringLiteral(", "))),
-                    values))
-      return false;
+// The statement that puts the stored lines kept in their places.
+core::DbTool::Together placedUpdate(const LineWrites& w) {
+  QString orderNo = QStringLiteral("Case ID");
+  QVariantList values;
+  QStringList marks;
+  for (const QVariantList& p : w.placed) {
+    orderNo += QStringLiteral(" When ? Then ?");
+    values << p[1] << p[0];
   }
+  for (const QVariantList& p : w.placed) {
+    marks << QStringLiteral("?");
+    values << p[1];
+  }
+  return core::DbTool::Together(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=%1 End Where ID In (%2)")
+                                    .arg(orderNo, marks.join(QStringLiteral(", "))),
+                                values);
+}
+
+// What the written lines' kinds cause: a technician busy, a leisure room
+// taken.
+bool lineEffects(params::AccountSession& session, const QString& billCode, LineWrites& w) {
+  core::DbTool& db = session.db();
   for (size_t i = 0; i < w.effects.size(); ++i) {
     goods::clsMtl& line = *w.effects[i];
     if (line.IsKind(LineKind::Service)) {
@@ -230,18 +283,65 @@ bool finishLines(params::AccountSession& session, const QString& billCode, LineW
       return false;
     }
   }
-  return w.goods.empty() || goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode, w.atCommit);
+  return true;
 }
 
-// The saved bill recharged as CalcHotel charges it, inside the save's
-// transaction: its writes go to the server with the save's commit.
-bool rechargeAtCommit(params::AccountSession& session, const QString& billCode) {
+// The rows written after each line's own, then what their kinds cause, then
+// the stock caches of the goods lines, all at once.
+bool finishLines(params::AccountSession& session, const QString& billCode, LineWrites& w) {
+  core::DbTool& db = session.db();
+  if (w.added && !w.added->UpdateBatch()) return false;
+  if (!w.placed.empty()) {
+    const core::DbTool::Together placed = placedUpdate(w);
+    if (!db.Execute(placed.sql, placed.params)) return false;
+  }
+  return lineEffects(session, billCode, w) &&
+         (w.goods.empty() || goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode));
+}
+
+// The saved bill's running lines recharged from their rows as CalcHotel
+// charges them, its writes going to the server with the save's commit.
+bool rechargeAtCommit(params::AccountSession& session, const QString& billCode, const charging::Scope& scope,
+                      core::Recordset& running) {
   charging::ProgressCaption caption;
-  const charging::Step s = charging::RechargeBills(session, charging::OneBill(billCode), true);
+  const charging::Step s = charging::RechargeRows(session, scope, running, true);
   const QString error = !s.ok ? s.error : s.skipped.isEmpty() ? QString() : s.skipped.first();
   if (error.isEmpty()) return true;
   kHotelLog.Error(QStringLiteral("CalcHotel"), s.sql, billCode + QStringLiteral(": ") + error);
   return false;
+}
+
+// finishLines and the recharge of the desk's adding: the new rows, the
+// places and the reads of the stock caches and of the running lines go to
+// the server in one exchange (a line's technician or room between the rows
+// and the reads when a line takes one); the cache figures, the charges and
+// the totals wait for the commit. `charged` false: the recharge failed.
+bool finishTogether(params::AccountSession& session, const QString& billCode, LineWrites& w, bool& charged) {
+  core::DbTool& db = session.db();
+  charged = true;
+  std::vector<core::DbTool::Together> batch;
+  rowInserts(w, batch);
+  if (!w.placed.empty()) batch.push_back(placedUpdate(w));
+  const auto sendNow = [&] {
+    const bool sent = db.RunTogether(batch);
+    batch.clear();
+    return sent;
+  };
+  if (!w.effects.empty() && !(sendNow() && lineEffects(session, billCode, w))) return false;
+  goods::mdlMtl::StockRefresh stock;
+  const bool split = !w.goods.empty() && goods::mdlMtl::PlanStockRefresh(params::gDftCK, w.goods, billCode, stock);
+  if (!w.goods.empty() && !split &&
+      !(sendNow() && goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode, true)))
+    return false;
+  const size_t stockAt = batch.size();
+  batch.insert(batch.end(), stock.reads.begin(), stock.reads.end());
+  const charging::Scope scope = charging::OneBill(billCode);
+  batch.push_back(charging::RunningLinesRead(scope));
+  if (!db.RunTogether(batch)) return false;
+  for (size_t i = 0; i < stock.reads.size(); ++i) stock.reads[i] = batch[stockAt + i];
+  if (split && !goods::mdlMtl::FinishStockRefresh(stock, true)) return false;
+  charged = batch.back().rows && rechargeAtCommit(session, billCode, scope, *batch.back().rows);
+  return charged;
 }
 
 }  // namespace
@@ -306,7 +406,7 @@ QStringList CatalogueCodes(const std::vector<goods::MtlPtr>& lines) {
 }
 
 Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const std::vector<goods::MtlPtr>& lines,
-                 const std::shared_ptr<core::DrawnIds>& newIds, bool goodsHeld, bool writesAtCommit) {
+                 const std::shared_ptr<core::DrawnIds>& newIds, bool goodsHeld, DeskAdding* adding) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = &session.db();
   const QString billCode = hotel.BillCode;
@@ -321,7 +421,19 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     const bool anyStored = std::any_of(lines.begin(), lines.end(), [](const goods::MtlPtr& l) { return l && l->ID != 0; });
     const QStringList named = goodsHeld ? QStringList() : CatalogueCodes(lines);
     QStringList asked, held;
-    ok = ok && ((!anyStored && named.isEmpty()) || storedTiming(*db, billCode, named, timing, asked, held));
+    // The desk's check of the bill goes with the stored lines' read.
+    std::vector<core::DbTool::Together> first;
+    if (adding) first.push_back(adding->check);
+    if (anyStored || !named.isEmpty()) first.push_back(storedTimingRead(*db, billCode, named, asked));
+    ok = ok && db->RunTogether(first);
+    if (ok && adding) {
+      adding->check.affected = first.front().affected;
+      if (adding->check.affected == 0) {
+        if (adding->refused) adding->refused();
+        return Outcome::Failed(QString());
+      }
+    }
+    if (ok && (anyStored || !named.isEmpty())) takeTiming(first.back().rows, timing, held);
     // Lines of a goods re-coded (重编, 修改货品) while the window was open
     // would stand under a code no goods has.
     if (const QString gone = goods::mdlMtl::FirstNotHeld(asked, held); ok && !gone.isEmpty()) {
@@ -347,17 +459,18 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     // Lines of the bill the window does not list (another desk's, saved
     // meanwhile) stay as they are.
     LineWrites writes;
-    writes.atCommit = writesAtCommit;
+    writes.together = adding != nullptr;
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
       ok = writeLine(session, *lines[i], int(before.size()), billCode, timing, nextID, writes);
     }
-    ok = ok && finishLines(session, billCode, writes);
-    error = db->LastError();
+    bool charged = true;
+    ok = ok && (adding ? finishTogether(session, billCode, writes, charged) : finishLines(session, billCode, writes));
+    error = charged ? db->LastError() : QStringLiteral("计费失败");
     // The bill's totals belong to the same unit: a recharge that failed (and
     // rolled back its own part) fails the save.
-    if (ok && !(writesAtCommit ? rechargeAtCommit(session, billCode) : CalcHotel(session, billCode, nullptr))) {
+    if (ok && !adding && !CalcHotel(session, billCode, nullptr)) {
       ok = false;
       error = QStringLiteral("计费失败");
     }

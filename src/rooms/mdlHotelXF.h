@@ -4,6 +4,7 @@
 // the room charge, each a goods::clsMtl. The bill window shows them in its
 // line grid; here they are lists of lines or the rows of a line grid.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "core/db/DbTool.h"
 #include "goods/LineGrid.h"
 #include "goods/Outcome.h"
 #include "goods/clsMtl.h"
@@ -63,13 +65,23 @@ void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 // longer in the catalogue (re-coded while the window was open); on the
 // server those goods stay held until the save ends. `goodsHeld`: the
 // caller's transaction asked for them already (CatalogueCodes).
-// `writesAtCommit`: the stock caches' figures, the recharge and the bill's
-// totals go to the server with the caller's commit (on a server, inside its
-// transaction), which reads none of them back before it.
+// `adding`: the desk's adding (see DeskAdding).
+struct DeskAdding {
+  // The statement that holds the guest bill while it is still being
+  // consumed; it changes no row when the bill takes nothing more. It goes to
+  // the server with the stored lines' read; the new lines, their places and
+  // the reads of the stock caches and of the running lines go in one
+  // exchange after it, and the cache figures, the recharge and the bill's
+  // totals with the caller's commit (the caller reads none of them back
+  // before it). When it changed no row, `refused` runs, still inside the
+  // transaction, and the save fails with nothing written.
+  core::DbTool::Together check;
+  std::function<void()> refused;
+};
 goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
                         const std::vector<goods::MtlPtr>& lines,
                         const std::shared_ptr<core::DrawnIds>& newIds = nullptr, bool goodsHeld = false,
-                        bool writesAtCommit = false);
+                        DeskAdding* adding = nullptr);
 // The catalogue's codes among the lines a save may write (a stored line
 // unchanged is only placed): goods, services and dishes, not rooms or
 // charges.

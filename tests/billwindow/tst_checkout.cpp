@@ -906,7 +906,7 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   QVERIFY2(window <= 2, qPrintable(QString::number(window)));
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
-  QVERIFY2(adding <= 5, qPrintable(QString::number(adding)));
+  QVERIFY2(adding <= 3, qPrintable(QString::number(adding)));
 }
 
 // The desk's default warehouse is left empty in the shipped account set:
