@@ -888,6 +888,14 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   add.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), "1", "9");
   const qint64 adding = r.tripsOfOk(add);
   QVERIFY2(adding > 0, qPrintable(prompter.lastMessage()));
+  // A second round on the same card: the line it holds is looked up with
+  // the bill's check.
+  RoadWindow again = r.board(1164, QStringLiteral("A005"));
+  QVERIFY(again.e);
+  QCOMPARE(int(again.desk().lines.size()), 1);
+  again.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), "2", "9");
+  const qint64 addingAgain = r.tripsOfOk(again);
+  QVERIFY2(addingAgain > 0, qPrintable(prompter.lastMessage()));
   // Three hand cards opened at once cost what one does.
   RoadWindow three = r.board(1162, QStringLiteral("A006"));
   QVERIFY(three.e);
@@ -896,17 +904,18 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   const qint64 openingThree = r.tripsOfOk(three);
   QVERIFY2(openingThree > 0, qPrintable(prompter.lastMessage()));
   qInfo() << "round trips of the opening's window" << window << "of the OK: opening" << opening << "three cards"
-          << openingThree << "adding" << adding;
+          << openingThree << "adding" << adding << "adding to a line" << addingAgain;
   QCOMPARE(r.b.count("Select Count(*) From YL_SP Where Code In ('A005','A006','A007','A008') And State=1"), 4);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where CLCode='0511' And BillCode=(Select BillCode From YL_SP "
                      "Where Code='A005')"),
-           1);
+           2);
   if (engine != 1) return;
   // The bill's number is drawn with the window's own reads, not on its own.
   QVERIFY2(window <= 2, qPrintable(QString::number(window)));
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
   QVERIFY2(adding <= 3, qPrintable(QString::number(adding)));
+  QVERIFY2(addingAgain <= 3, qPrintable(QString::number(addingAgain)));
 }
 
 // The desk's default warehouse is left empty in the shipped account set:
