@@ -24,11 +24,75 @@ namespace {
 
 const core::ModuleLog kConsumptionPrepareLog("dlgOrder");
 
+// One statement of a batch read in one exchange and its answer.
+struct Together {
+  Together() = default;
+  Together(QString sql_, QVariantList params_ = {}, bool query_ = false)
+      : sql(std::move(sql_)), params(std::move(params_)), query(query_) {}
+  QString sql;
+  QVariantList params;
+  bool query = false;
+  core::RecordsetPtr rows;
+  int affected = -1;
+  QString error;
+};
+
+// TEMPORARY until the layer sends a batch in one exchange: in turn.
+bool runTogether(core::DbTool& db, std::vector<Together>& batch) {
+  for (Together& t : batch) {
+    if (t.query) {
+      t.rows = db.OpenRecordset(t.sql, t.params);
+      if (!t.rows) return false;
+    } else if (!db.Execute(t.sql, t.params)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The reads in one exchange. Where the batch stopped at a statement the
+// server refused, each read left unanswered is asked again on its own: the
+// refusal costs what it did alone (a proposal's count then walks, a failed
+// read fails the preparation as before).
+void readTogether(core::DbTool& db, std::vector<Together>& batch) {
+  if (runTogether(db, batch)) return;
+  for (Together& t : batch)
+    if (t.query && !t.rows) t.rows = db.OpenRecordset(t.sql, t.params);
+}
+
+// A proposed number whose count goes with the window's other reads: its
+// place in the batch (none where it walks alone, on SQLite say).
+struct Proposal {
+  std::unique_ptr<params::mdlSystem::OrderCodeDraw> draw;
+  std::optional<std::size_t> at;
+
+  // The proposed number of a new row of the table, as proposeCode draws it.
+  Proposal(params::AccountSession& session, const QString& table, const BillKind& kind) {
+    QString date = platform::Now().toString(QStringLiteral("yyyy-MM-dd"));
+    draw = std::make_unique<params::mdlSystem::OrderCodeDraw>(session.db(), 0, table, QStringLiteral("BillCode"),
+                                                              kind.preCode, kind.format, date,
+                                                              QStringLiteral("BillDate"));
+  }
+
+  void Add(std::vector<Together>& batch) {
+    if (draw->sql().isEmpty()) return;
+    at = batch.size();
+    batch.push_back({draw->sql(), draw->params(), true});
+  }
+  QString Take(const std::vector<Together>& batch, QStringList* following = nullptr) {
+    return draw->Take(at && *at < batch.size() ? batch[*at].rows : core::RecordsetPtr(), following);
+  }
+  // Drawn on its own.
+  QString Alone(core::DbTool& db, QStringList* following = nullptr) {
+    core::RecordsetPtr answer;
+    if (!draw->sql().isEmpty()) answer = db.OpenRecordset(draw->sql(), draw->params());
+    return draw->Take(answer, following);
+  }
+};
+
 QString proposeCode(params::AccountSession& session, const QString& table, const BillKind& kind,
                     QStringList* following = nullptr) {
-  QString date = platform::Now().toString(QStringLiteral("yyyy-MM-dd"));
-  return params::mdlSystem::GetOrderCodeEx(session.db(), 0, table, QStringLiteral("BillCode"), kind.preCode,
-                                           kind.format, date, QStringLiteral("BillDate"), {}, following);
+  return Proposal(session, table, kind).Alone(session.db(), following);
 }
 
 bool readKind(core::DbTool& sysDb, int id, BillKind& kind) {
@@ -51,16 +115,28 @@ TileLine tileOnly(const QString& code, const QString& billCode) {
   return TileLine{code, {}, {}, billCode, {}, {}, {}, {}, {}, {}};
 }
 
+// The read of the rows of the table with that value in the column (a valid
+// table name).
+Together rowRead(const QString& table, const QString& column, const QString& value) {
+  return {QStringLiteral("Select * From %1 Where %2=?").arg(table, column), {value}, true};
+}
+
+// The first row of a rowRead; null when none.
+std::unique_ptr<rooms::clsHotel> rowOfRead(const Together& read) {
+  if (!read.rows || read.rows->Eof()) return nullptr;
+  auto rec = std::make_unique<rooms::clsHotel>();
+  read.rows->MoveFirst();
+  rec->Serial(true, *read.rows);
+  return rec;
+}
+
 // The first row of the table with that value in the column; null when none.
 std::unique_ptr<rooms::clsHotel> readRow(params::AccountSession& session, const QString& table, const QString& column,
                                          const QString& value) {
   if (!core::DbTool::IsValidIdentifier(table)) return nullptr;
-  core::RecordsetPtr rs =
-      session.db().OpenRecordset(QStringLiteral("Select * From %1 Where %2=?").arg(table, column), {value});
-  if (!rs || rs->Eof()) return nullptr;
-  auto rec = std::make_unique<rooms::clsHotel>();
-  rec->Serial(true, *rs);
-  return rec;
+  Together read = rowRead(table, column, value);
+  read.rows = session.db().OpenRecordset(read.sql, read.params);
+  return rowOfRead(read);
 }
 
 // The bill row the recordset stands on, over the working record; the tile
@@ -162,24 +238,14 @@ bool readsChargedLines(const DeskBill& bill) {
   return bill.kind.lineTable.isEmpty() || bill.kind.lineTable.compare(QStringLiteral("Hotel_XFMX"), Qt::CaseInsensitive) == 0;
 }
 
-// Every line of the bills by OrderNo, each row with the bills' sums (tv_yj,
-// tv_tp, tv_hk: their deposits and totals; tv_lines, tv_listed: their
-// lines' Sum(SumP) and Sum(Amount*OriginPrice)); one row of sums alone when
-// they have no line. The running charges are recomputed from the lines
-// read first, as TotalGroup's recharge does; only when that changes a line
-// or a bill's totals (`stored`) are they written and the lines read again.
-// `charged`: every line could be charged and the charges stand. Null when
-// the lines cannot be read.
-core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringList& codes,
-                                const QHash<QString, rooms::charging::StoredTotals>& stored, bool* charged = nullptr) {
-  const goods::SessionScope inSession(session);
-  core::DbTool& db = session.db();
-  QStringList marks;
-  for (qsizetype k = 0; k < codes.size(); ++k) marks << QStringLiteral("?");
-  const QString in = marks.join(QStringLiteral(", "));
+// Every line of the bills `in` names ("?, ?" with the codes, or a
+// sub-select; its `inValues` are bound at each of its six places) by
+// OrderNo, each row with the bills' sums (tv_yj, tv_tp, tv_hk: their
+// deposits and totals; tv_lines, tv_listed: their lines' Sum(SumP) and
+// Sum(Amount*OriginPrice)); one row of sums alone when they have no line.
+Together linesRead(const QString& in, const QVariantList& inValues) {
   QVariantList values;
-  for (int k = 0; k < 6; ++k)
-    for (const QString& c : codes) values << c;
+  for (int k = 0; k < 6; ++k) values += inValues;
   const QString sql =
       QStringLiteral("Select S.tv_yj, S.tv_tp, S.tv_hk, S.tv_lines, S.tv_listed, X.* From (Select "
                      "(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1)) As tv_yj, "
@@ -189,7 +255,29 @@ core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringLi
                      "(Select Sum(Amount*OriginPrice) From Hotel_XFMX Where BillCode In (%1)) As tv_listed) AS S "
                      "Left Join Hotel_XFMX AS X On X.BillCode In (%1) Order By X.OrderNo")
           .arg(in);
-  core::RecordsetPtr rs = db.OpenRecordset(sql, values);
+  return {sql, values, true};
+}
+
+// linesRead of the bills listed.
+Together linesOf(const QStringList& codes) {
+  QStringList marks;
+  QVariantList values;
+  for (const QString& c : codes) {
+    marks << QStringLiteral("?");
+    values << c;
+  }
+  return linesRead(marks.join(QStringLiteral(", ")), values);
+}
+
+// The lines of the bills `codes` as `read` read them, with their running charges recomputed as TotalGroup's recharge
+// does; only when that changes a line or a bill's totals (`stored`) are
+// they written and read again. `charged`: every line could be charged and
+// the charges stand. Null when the lines cannot be read.
+core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringList& codes, const Together& read,
+                                const QHash<QString, rooms::charging::StoredTotals>& stored, bool* charged = nullptr) {
+  const goods::SessionScope inSession(session);
+  core::DbTool& db = session.db();
+  core::RecordsetPtr rs = read.rows;
   if (!rs) return nullptr;
   // A bill that cannot be charged keeps its lines and totals (logged).
   bool wrote = false;
@@ -199,7 +287,7 @@ core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringLi
   for (auto it = step.skipped.begin(); it != step.skipped.end(); ++it)
     kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, it.key() + QStringLiteral(": ") + it.value());
   if (charged) *charged = step.ok && step.skipped.isEmpty();
-  if (wrote) rs = db.OpenRecordset(sql, values);
+  if (wrote) rs = db.OpenRecordset(read.sql, read.params);
   if (rs) rs->MoveFirst();
   if (rs && rs->Eof()) return nullptr;
   return rs;
@@ -231,8 +319,11 @@ void takeLines(core::Recordset& rs, DeskBill& bill) {
 std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bill, const rooms::clsHotel& tile) {
   if (!readsChargedLines(bill) || tile.BillCode.isEmpty()) return std::nullopt;
   rooms::clsHotel& w = bill.work;
-  core::RecordsetPtr rs =
-      session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode});
+  // The bill and its lines in one exchange.
+  std::vector<Together> batch{{QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode}, true},
+                              linesOf({tile.BillCode})};
+  readTogether(session.db(), batch);
+  core::RecordsetPtr rs = batch[0].rows;
   if (!rs) return false;
   QHash<QString, rooms::charging::StoredTotals> stored;
   if (!rs->Eof()) {
@@ -241,7 +332,7 @@ std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bil
     takeBill(*rs, tile, w);
   }
   bool charged = false;
-  rs = chargedLines(session, {w.BillCode}, stored, &charged);
+  rs = chargedLines(session, {tile.BillCode}, batch[1], stored, &charged);
   if (!rs) return false;
   // The bill's totals from its lines, as CalcHotel leaves them on the record.
   if (charged) {
@@ -255,15 +346,16 @@ std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bil
   return true;
 }
 
-// The checkout of an open group read in few exchanges with the server: the
-// group's tiles with their bills in one statement, every line of the group's
-// bills with the group's sums in another. The running charges are
-// recomputed from the lines read, and only when that changes a line or a
-// bill's totals are they written (one exchange) and read again. The same
-// bill, group, totals and lines as loadBill, LoadOpenGroup, TotalGroup,
-// storedLines and loadLines give. Empty when the group cannot be read this
-// way (the caller then takes those steps one by one).
-std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& bill, const rooms::clsHotel& tile) {
+// The checkout of an open group read in one exchange with the server: the
+// group's tiles with their bills, every line of the group's bills with the
+// group's sums, and the proposed settlement number (`proposed`). The running charges are recomputed from the lines read, and
+// only when that changes a line or a bill's totals are they written (one
+// exchange) and read again. The same bill, group, totals, lines and number
+// as loadBill, LoadOpenGroup, TotalGroup, storedLines, loadLines and
+// proposeCode give. Empty when the group cannot be read this way (the
+// caller then takes those steps one by one, with the number drawn here).
+std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& bill, const rooms::clsHotel& tile,
+                                     std::optional<QString>& proposed) {
   using rooms::mdlHotel::GroupBill;
   core::DbTool& db = session.db();
   rooms::clsHotel& w = bill.work;
@@ -274,12 +366,30 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
   // every main tile of the board.
   const int mainID = tile.ParentID, ownID = tile.ID;
   const int mainAsked = mainID != 0 ? mainID : ownID;
-  core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, B.* "
-                     "From %1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode "
-                     "Where T.State=? And (T.ID=? Or T.ParentID=? Or T.ID=? Or T.ParentID=?) Order By T.ObjID, T.OrderNo")
-          .arg(core::DbTool::QuoteIdentifier(bill.itemTable)),
-      {Code(rooms::TileState::Open), mainAsked, mainAsked, ownID, ownID});
+  const QString items = core::DbTool::QuoteIdentifier(bill.itemTable);
+  const int open = Code(rooms::TileState::Open);
+  // The group's bills as the tiles below decide them, for the lines' read
+  // in the same exchange: led by the main tile while that has an open bill,
+  // else by the card.
+  const QString leads = QStringLiteral("Exists (Select 1 From %1 AS M Where M.ID=? And M.State=? And M.BillCode<>'')")
+                            .arg(items);
+  const QString groupBills =
+      QStringLiteral("Select G.BillCode From %1 AS G Where G.State=? And G.BillCode<>'' And ((%2 And (G.ID=? Or "
+                     "G.ParentID=?)) Or (Not %2 And (G.ID=? Or G.ParentID=?)))")
+          .arg(items, leads);
+  std::vector<Together> batch{
+      {QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, B.* "
+                      "From %1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode "
+                      "Where T.State=? And (T.ID=? Or T.ParentID=? Or T.ID=? Or T.ParentID=?) Order By T.ObjID, T.OrderNo")
+           .arg(items),
+       {open, mainAsked, mainAsked, ownID, ownID},
+       true},
+      linesRead(groupBills, {open, mainAsked, open, mainAsked, mainAsked, mainAsked, open, ownID, ownID})};
+  Proposal proposal(session, bill.kind.headerTable, bill.kind);
+  proposal.Add(batch);
+  readTogether(db, batch);
+  proposed = proposal.Take(batch, &bill.codesAfter);
+  core::RecordsetPtr rs = batch[0].rows;
   if (!rs) return false;
   struct Row {
     int id, parent;
@@ -333,7 +443,7 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
 
   QStringList codes;
   for (const GroupBill& g : group) codes << g.billCode;
-  rs = chargedLines(session, codes, stored);
+  rs = chargedLines(session, codes, batch[1], stored);
   if (!rs) return false;
   w.TotalPrice = rs->Dec(QStringLiteral("tv_tp")).round(2, Decimal::Rounding::HalfEven);
   w.YJMoney = rs->Dec(QStringLiteral("tv_yj"));
@@ -412,18 +522,27 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       // A reservation (or a booking of the bill manager) opens on the tile's
       // own record: its deposit and prices, and its ID, which the tiles
       // attached to it will name as their main tile.
-      if (tile.State == Code(rooms::TileState::Reserved) || !tile.BillCode.isEmpty()) {
+      // The tile's record, the proposed number and the bill's ID in one exchange.
+      {
+        std::vector<Together> batch;
         const QString items = bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx;
-        if (std::unique_ptr<rooms::clsHotel> own = readRow(session, items, QStringLiteral("Code"), tile.Code)) {
+        if ((tile.State == Code(rooms::TileState::Reserved) || !tile.BillCode.isEmpty()) &&
+            core::DbTool::IsValidIdentifier(items))
+          batch.push_back(rowRead(items, QStringLiteral("Code"), tile.Code));
+        const bool ownRead = !batch.empty();
+        Proposal proposal(session, bill.kind.headerTable, bill.kind);
+        proposal.Add(batch);
+        DrawOpeningIdAhead(session, bill);
+        readTogether(session.db(), batch);
+        if (std::unique_ptr<rooms::clsHotel> own = ownRead ? rowOfRead(batch.front()) : nullptr) {
           w.ID = own->ID;
           w.ParentID = 0;
           w.PriceYJ = own->PriceYJ;
           w.PriceDay = own->PriceDay;
           w.PriceHour = own->PriceHour;
         }
+        w.BillCode = proposal.Take(batch, &bill.codesAfter);
       }
-      DrawOpeningIdAhead(session, bill);
-      w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
       bill.proposedCode = w.BillCode;
       w.BillDate = now;
       // The guest arrives now, as the opening stores it: a booking's record
@@ -489,6 +608,8 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       const std::optional<params::SettleWord> settled = params::SettleWordOf(tile.JSState);
       if (tile.JSState.isEmpty()) w.FlagF = 0;
       else if (settled == params::SettleWord::Settled) w.FlagF = 3;
+      const bool topUps = soft == 21 || soft == 22 || soft == 24 || soft == 29;
+      std::optional<QString> proposed;  // drawn with the group's reads
       if (w.FlagF == 3 || settled == params::SettleWord::OnAccount) {
         // A settlement reopened: its bills are those linked to it, and it is
         // settled afresh (an owed amount is collected now, not put on account again).
@@ -502,13 +623,12 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         for (; rs && !rs->Eof(); rs->MoveNext())
           bill.tiles.push_back(tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode"))));
         bill.status = QStringLiteral("结账单号：") + tile.BillCode;
-      } else if (const bool topUps = soft == 21 || soft == 22 || soft == 24 || soft == 29;
-                 std::optional<bool> read = topUps ? std::nullopt : prepareOpenGroup(session, bill, tile)) {
+      } else if (std::optional<bool> read = topUps ? std::nullopt : prepareOpenGroup(session, bill, tile, proposed)) {
         ok = *read;
         bill.preparedDeposits = w.YJMoney;
         w.Code = tile.Code;
         bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
-        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
+        w.BillCode = proposed.value_or(QString());
         break;
       } else {
         std::vector<rooms::mdlHotel::GroupBill> group;
@@ -520,13 +640,15 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
           w.BillCode = group.front().billCode;
         }
         ok = ok && rooms::mdlHotel::TotalGroup(session, group, w, true);
-        if (ok && (soft == 21 || soft == 22 || soft == 24 || soft == 29)) topUp(session, group, w);
+        if (ok && topUps) topUp(session, group, w);
         if (const std::optional<Decimal> sum = storedLines(session.db(), bill.tiles)) bill.preparedLines = *sum;
         else ok = false;
         bill.preparedDeposits = w.YJMoney;
         w.Code = tile.Code;
         bill.status = QStringLiteral("消费金额：") + w.TotalSumHK.toString();
-        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
+        w.BillCode = proposed && !proposed->isEmpty()
+                         ? *proposed
+                         : proposeCode(session, bill.kind.headerTable, bill.kind, &bill.codesAfter);
       }
       for (const TileLine& t : bill.tiles) ok = ok && loadLines(session, bill.kind.lineTable, t.billCode, bill);
       if (bill.settlesAgain) settleAfresh(bill, settled);

@@ -17,7 +17,9 @@
 
 namespace params {
 
-namespace {
+// Named, not anonymous: OrderCodeDraw's plan keeps a pattern and a window
+// count.
+namespace codedraw {
 
 enum class Pattern { Day, DayUnderscore, YyMmDd, DayDash, Year, Month, MonthDash, Master, Other };
 
@@ -122,6 +124,9 @@ const core::ModuleLog kSystemLog(QStringLiteral("mdlSystem"));
 const core::ModuleLog kDocLog(QStringLiteral("mdlDoc"));
 const core::ModuleLog kJxcLog(QStringLiteral("mdlJXC"));
 
+// Candidate codes checked in one statement.
+constexpr int kCodeBatch = 16;
+
 struct Window {
   QDate start, end;  // end excluded
 };
@@ -175,7 +180,9 @@ struct WindowCount {
   }
 };
 
-}  // namespace
+}  // namespace codedraw
+
+using namespace codedraw;
 
 QDate ParseBillDate(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ T].*)?\\s*$"));
@@ -326,31 +333,63 @@ QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, con
   }
 }
 
-QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
-                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
-                       const params::CodePicker& pick, QStringList* following) {
-  const auto fail = [](const QString& text) {
-    kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
-    return QString();
-  };
+// The draw of GetOrderCodeEx, planned: what it counts and checks, and the
+// statement that does both at once where it can.
+struct OrderCodeDraw::Plan {
+  core::DbTool& db;
+  QString error;  // the draw cannot be made (logged when taken)
+  Pattern pattern = Pattern::Other;
+  QString p, format, table, codeColumn;
+  QDate d;
+  int masterID = 0;
+  QString counted, from;
+  QVariantList params;
+  std::optional<WindowCount> windowCount;
+  bool maxID = false;
+  qint64 base = 0;
+  params::CodePicker pick;
+  QString fast;
+  QVariantList fastParams;
+
+  explicit Plan(core::DbTool& tool) : db(tool) {}
+};
+
+OrderCodeDraw::OrderCodeDraw(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
+                             const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
+                             const params::CodePicker& pick)
+    : plan_(std::make_unique<Plan>(db)) {
+  Plan& pl = *plan_;
+  pl.masterID = masterID;
+  pl.table = table;
+  pl.codeColumn = codeColumn;
+  pl.format = format;
+  pl.pick = pick;
   if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(codeColumn) ||
-      (!dateColumn.isEmpty() && !core::DbTool::IsValidIdentifier(dateColumn)))
-    return fail(QStringLiteral("invalid table or column name: %1.%2/%3").arg(table, codeColumn, dateColumn));
-  if (!db.TableColumns(table).contains(codeColumn, Qt::CaseInsensitive))
-    return fail(QStringLiteral("no column %1.%2: %3").arg(table, codeColumn, db.LastError()));
-  const QString p = WithDepartment(prefix);
+      (!dateColumn.isEmpty() && !core::DbTool::IsValidIdentifier(dateColumn))) {
+    pl.error = QStringLiteral("invalid table or column name: %1.%2/%3").arg(table, codeColumn, dateColumn);
+    return;
+  }
+  if (!db.TableColumns(table).contains(codeColumn, Qt::CaseInsensitive)) {
+    pl.error = QStringLiteral("no column %1.%2: %3").arg(table, codeColumn, db.LastError());
+    return;
+  }
+  pl.p = WithDepartment(prefix);
   if (date.isEmpty()) date = platform::Today().toString(QStringLiteral("yyyy-MM-dd"));
-  const Pattern pattern = Classify(format, true);
-  const QDate d = ParseBillDate(date);
-  if (NeedsDate(pattern) && !d.isValid()) return fail(QStringLiteral("invalid date: ") + date);
+  pl.pattern = Classify(format, true);
+  pl.d = ParseBillDate(date);
+  const QDate d = pl.d;
+  if (NeedsDate(pl.pattern) && !d.isValid()) {
+    pl.error = QStringLiteral("invalid date: ") + date;
+    return;
+  }
 
   const QString t = core::DbTool::QuoteIdentifier(table);
   const QString f = dateColumn.isEmpty() ? QString() : core::DbTool::QuoteIdentifier(dateColumn);
   std::optional<Window> w;
-  QString from;  // what the count statement counts: "<table> Where ..."
-  QVariantList params;
+  QString& from = pl.from;  // what the count statement counts: "<table> Where ..."
+  QVariantList& params = pl.params;
   const QDate month(d.year(), d.month(), 1);
-  switch (pattern) {
+  switch (pl.pattern) {
     case Pattern::Day:
     case Pattern::DayUnderscore:
     case Pattern::YyMmDd: w = Window{d, d.addDays(1)}; break;
@@ -380,7 +419,7 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   }
   // A dated window is counted by its tail: what this connection counted of
   // it before plus the rows since (WindowCount).
-  std::optional<WindowCount> windowCount;
+  std::optional<WindowCount>& windowCount = pl.windowCount;
   if (w) {
     from = QStringLiteral("%1 Where %2>= ?  And %2< ?").arg(t, f);
     params = {w->start.startOfDay(), w->end.startOfDay()};
@@ -396,65 +435,82 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   }
   // The count's select list: the rows, and (for a window) those of them at
   // or below the next boundary, and the table's highest ID.
-  QString counted = QStringLiteral("Count(*) As c, 0 As b, 0 As x");
+  pl.counted = QStringLiteral("Count(*) As c, 0 As b, 0 As x");
   if (windowCount) {
     const QString highest = QStringLiteral("(Select Max(ID) From %1)").arg(t);
-    counted = QStringLiteral("Count(*) As c, Sum(Case When ID <= %1 - %2 Then 1 Else 0 End) As b, %1 As x")
-                  .arg(highest)
-                  .arg(WindowCount::kBehind);
+    pl.counted = QStringLiteral("Count(*) As c, Sum(Case When ID <= %1 - %2 Then 1 Else 0 End) As b, %1 As x")
+                     .arg(highest)
+                     .arg(WindowCount::kBehind);
   }
-  const bool maxID = from.isEmpty();
-  constexpr int kCodeBatch = 16;
-  const auto withFollowing = [&](qint64 n) {
-    if (following) {
-      following->clear();
-      for (qint64 k = n + 1; following->size() < kCodeBatch - 1; ++k)
-        *following << BuildCode(pattern, p, d, k, format, masterID, false);
-    }
-    return BuildCode(pattern, p, d, n, format, masterID, false);
-  };
+  pl.maxID = from.isEmpty();
   // On a server the count and the first batch of candidates go as one
   // statement (one round trip instead of two) where the number is the code's
   // fixed-picture end: the server builds each candidate from the count, the
   // code's start with the number zero-padded to the picture's width.
   // Outside a transaction only, so that a statement the server refuses
-  // spoils nothing; every other case, and a batch all taken, walk below.
-  const int width = NumberWidth(pattern);
-  const qint64 base = windowCount ? windowCount->before : 0;
-  if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && !maxID) {
-    const QString zero = BuildCode(pattern, p, d, 0, format, masterID, false);
+  // spoils nothing; every other case, and a batch all taken, walk (Take).
+  const int width = NumberWidth(pl.pattern);
+  pl.base = windowCount ? windowCount->before : 0;
+  if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && !pl.maxID) {
+    const QString zero = BuildCode(pl.pattern, pl.p, d, 0, format, masterID, false);
     // The count kept goes into the text, so the server plans the statement
     // for this boundary each time (one round trip more to prepare it):
     // bound, it was planned once for any boundary and walked the whole day
     // by its date, 1.76 ms a call against 0.22 ms on a busy evening.
     QStringList steps;
-    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(base + k);
+    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(pl.base + k);
     const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
-    const QString fast =
+    pl.fast =
         QStringLiteral("Select n.c, n.b, n.x, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
                        "(Select 1 From %4 Where %5 = ? || lpad(%6, greatest(%7, length(%6)), '0') Limit 1) Is Null "
                        "Order By k.column1 Limit 1")
-            .arg(counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn), number)
+            .arg(pl.counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn),
+                 number)
             .arg(width);
-    core::RecordsetPtr rs = db.OpenRecordset(fast, params + QVariantList{zero.left(zero.size() - width)});
-    if (rs && !rs->Eof()) {
-      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
-      return withFollowing(WholeNumber(rs->Field(0)) + WholeNumber(rs->Field(3)));
+    pl.fastParams = params + QVariantList{zero.left(zero.size() - width)};
+  }
+}
+
+OrderCodeDraw::~OrderCodeDraw() = default;
+
+const QString& OrderCodeDraw::sql() const { return plan_->fast; }
+const QVariantList& OrderCodeDraw::params() const { return plan_->fastParams; }
+
+QString OrderCodeDraw::Take(const core::RecordsetPtr& answer, QStringList* following) {
+  const auto fail = [](const QString& text) {
+    kDocLog.Error(QStringLiteral("GetOrderCodeEx"), text);
+    return QString();
+  };
+  Plan& pl = *plan_;
+  if (!pl.error.isEmpty()) return fail(pl.error);
+  core::DbTool& db = pl.db;
+  const auto withFollowing = [&](qint64 n) {
+    if (following) {
+      following->clear();
+      for (qint64 k = n + 1; following->size() < kCodeBatch - 1; ++k)
+        *following << BuildCode(pl.pattern, pl.p, pl.d, k, pl.format, pl.masterID, false);
     }
+    return BuildCode(pl.pattern, pl.p, pl.d, n, pl.format, pl.masterID, false);
+  };
+  if (!pl.fast.isEmpty() && answer && !answer->Eof()) {
+    answer->MoveFirst();
+    if (pl.windowCount) pl.windowCount->Keep(db, WholeNumber(answer->Field(1)), WholeNumber(answer->Field(2)));
+    return withFollowing(WholeNumber(answer->Field(0)) + WholeNumber(answer->Field(3)));
   }
 
   // A count that cannot be taken starts the numbering at 1; the existence
   // check below still keeps the code free.
   qint64 count = 0;
-  if (maxID) {
-    count = FirstNumber(db, QStringLiteral("select max(ID) from %1 ").arg(t), {}).value_or(0);
+  if (pl.maxID) {
+    count = FirstNumber(db, QStringLiteral("select max(ID) from %1 ").arg(core::DbTool::QuoteIdentifier(pl.table)), {})
+                .value_or(0);
   } else {
     std::optional<core::ScopedTransaction> guard;
     if (db.TransDepth() > 0) guard.emplace(db);
-    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select %1 From %2").arg(counted, from), params);
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select %1 From %2").arg(pl.counted, pl.from), pl.params);
     if (rs && !rs->Eof()) {
-      count = base + WholeNumber(rs->Field(0));
-      if (windowCount) windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
+      count = pl.base + WholeNumber(rs->Field(0));
+      if (pl.windowCount) pl.windowCount->Keep(db, WholeNumber(rs->Field(1)), WholeNumber(rs->Field(2)));
     }
     if (rs && guard) guard->Commit();
   }
@@ -463,11 +519,22 @@ QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, con
   // a batch at a time: one round trip for several candidates.
   for (qint64 n = count + 1;; n += kCodeBatch) {
     QStringList codes;
-    for (int i = 0; i < kCodeBatch; ++i) codes << BuildCode(pattern, p, d, n + i, format, masterID, false);
-    const std::optional<int> first = pick ? pick(codes) : FirstFreeCode(db, table, codeColumn, codes);
+    for (int i = 0; i < kCodeBatch; ++i)
+      codes << BuildCode(pl.pattern, pl.p, pl.d, n + i, pl.format, pl.masterID, false);
+    const std::optional<int> first =
+        pl.pick ? pl.pick(codes) : FirstFreeCode(db, pl.table, pl.codeColumn, codes);
     if (!first) return fail(db.LastError());
     if (*first >= 0 && *first < codes.size()) return withFollowing(n + *first);
   }
+}
+
+QString GetOrderCodeEx(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
+                       const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
+                       const params::CodePicker& pick, QStringList* following) {
+  OrderCodeDraw draw(db, masterID, table, codeColumn, prefix, format, date, dateColumn, pick);
+  core::RecordsetPtr answer;
+  if (!draw.sql().isEmpty()) answer = db.OpenRecordset(draw.sql(), draw.params());
+  return draw.Take(answer, following);
 }
 
 void UpdateOrderNumber(core::DbTool& db, int orderType, int step) {

@@ -8,6 +8,7 @@
 // code columns of the bill tables are unique).
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QDate>
@@ -18,6 +19,7 @@
 
 namespace core {
 class DbTool;
+class Recordset;
 }
 
 namespace params {
@@ -67,6 +69,30 @@ namespace params::mdlSystem {
 // yyyy-mm-dd (the caller's variable receives the change). A front-desk kind
 // is numbered in the table that keeps its codes (BillCodeStoreOf).
 QString GetOrderCode(core::DbTool& db, int orderType, const QString& prefix, const QString& format, QString& billDate);
+
+// GetOrderCodeEx in two halves, for a caller that sends the count with its
+// other reads in one exchange: `sql()` counts and checks the first batch of
+// candidates at once (empty where the draw cannot go so: SQLite, inside a
+// transaction, a picker, a count by ID or a picture of the user's own); Take
+// draws from its answer, and where that tells nothing (no statement, it
+// failed, or every candidate was taken) walks on as GetOrderCodeEx does.
+class OrderCodeDraw {
+ public:
+  OrderCodeDraw(core::DbTool& db, int masterID, const QString& table, const QString& codeColumn,
+                const QString& prefix, const QString& format, QString& date, const QString& dateColumn,
+                const params::CodePicker& pick = {});
+  ~OrderCodeDraw();
+  OrderCodeDraw(const OrderCodeDraw&) = delete;
+  OrderCodeDraw& operator=(const OrderCodeDraw&) = delete;
+
+  const QString& sql() const;
+  const QVariantList& params() const;
+  QString Take(const std::shared_ptr<core::Recordset>& answer, QStringList* following = nullptr);
+
+ private:
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+};
 
 // The new code of a row of `table` (code column `codeColumn`, counted by
 // `dateColumn`; "" counts every row), or "" on failure. For the year and
