@@ -24,38 +24,14 @@ namespace {
 
 const core::ModuleLog kConsumptionPrepareLog("dlgOrder");
 
-// One statement of a batch read in one exchange and its answer.
-struct Together {
-  Together() = default;
-  Together(QString sql_, QVariantList params_ = {}, bool query_ = false)
-      : sql(std::move(sql_)), params(std::move(params_)), query(query_) {}
-  QString sql;
-  QVariantList params;
-  bool query = false;
-  core::RecordsetPtr rows;
-  int affected = -1;
-  QString error;
-};
-
-// TEMPORARY until the layer sends a batch in one exchange: in turn.
-bool runTogether(core::DbTool& db, std::vector<Together>& batch) {
-  for (Together& t : batch) {
-    if (t.query) {
-      t.rows = db.OpenRecordset(t.sql, t.params);
-      if (!t.rows) return false;
-    } else if (!db.Execute(t.sql, t.params)) {
-      return false;
-    }
-  }
-  return true;
-}
+using Together = core::DbTool::Together;
 
 // The reads in one exchange. Where the batch stopped at a statement the
 // server refused, each read left unanswered is asked again on its own: the
 // refusal costs what it did alone (a proposal's count then walks, a failed
 // read fails the preparation as before).
 void readTogether(core::DbTool& db, std::vector<Together>& batch) {
-  if (runTogether(db, batch)) return;
+  if (db.RunTogether(batch)) return;
   for (Together& t : batch)
     if (t.query && !t.rows) t.rows = db.OpenRecordset(t.sql, t.params);
 }
@@ -269,10 +245,11 @@ Together linesOf(const QStringList& codes) {
   return linesRead(marks.join(QStringLiteral(", ")), values);
 }
 
-// The lines of the bills `codes` as `read` read them, with their running charges recomputed as TotalGroup's recharge
-// does; only when that changes a line or a bill's totals (`stored`) are
-// they written and read again. `charged`: every line could be charged and
-// the charges stand. Null when the lines cannot be read.
+// The lines of the bills `codes` as `read` read them, with their running
+// charges recomputed as TotalGroup's recharge does; only when that changes
+// a line or a bill's totals (`stored`) are they written, and read again in
+// the commit's exchange. `charged`: every line could be charged and the
+// charges stand. Null when the lines cannot be read.
 core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringList& codes, const Together& read,
                                 const QHash<QString, rooms::charging::StoredTotals>& stored, bool* charged = nullptr) {
   const goods::SessionScope inSession(session);
@@ -281,13 +258,14 @@ core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringLi
   if (!rs) return nullptr;
   // A bill that cannot be charged keeps its lines and totals (logged).
   bool wrote = false;
+  std::vector<Together> again{Together(read.sql, read.params, true)};
   const rooms::charging::Step step =
-      rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored, wrote);
+      rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored, wrote, &again);
   if (!step.ok) kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, step.error);
   for (auto it = step.skipped.begin(); it != step.skipped.end(); ++it)
     kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, it.key() + QStringLiteral(": ") + it.value());
   if (charged) *charged = step.ok && step.skipped.isEmpty();
-  if (wrote) rs = db.OpenRecordset(read.sql, read.params);
+  if (wrote) rs = again.front().rows ? again.front().rows : db.OpenRecordset(read.sql, read.params);
   if (rs) rs->MoveFirst();
   if (rs && rs->Eof()) return nullptr;
   return rs;

@@ -103,12 +103,16 @@ class CheckoutRoad {
 
   // The bill window the board's operation `op` opens on the tile (null
   // when the board refused or opened none; the message was told).
-  // `reservation` answers the reservation list of a reserved tile.
-  RoadWindow board(int op, const QString& code, int page = kOwnPage, const QString& reservation = {}) {
+  // `reservation` answers the reservation list of a reserved tile; `trips`
+  // receives the round trips of the window's preparation alone.
+  RoadWindow board(int op, const QString& code, int page = kOwnPage, const QString& reservation = {},
+                   qint64* trips = nullptr) {
     RoadWindow w;
     frontdesk::OpWindows windows;
     windows.openBill = [&](const rooms::HotelPtr& tile, int orderType, int opId) {
+      const qint64 before = b.db().RoundTrips();
       w = window(*tile, orderType, opId);
+      if (trips) *trips = b.db().RoundTrips() - before;
     };
     windows.pickReservation = [&](const QString&) -> std::optional<QString> { return reservation; };
     frontdesk::OpContext context;
@@ -283,6 +287,8 @@ class TestCheckout : public QObject {
   void checkoutOkWaitsOnTwoExchanges();
   void addingTheSameGoodsAgainKeepsOneStockRow_data() { testsupport::AddEngineRows(); }
   void addingTheSameGoodsAgainKeepsOneStockRow();
+  void openingAndAddingWindowsReadInOneExchange_data() { testsupport::AddEngineRows(); }
+  void openingAndAddingWindowsReadInOneExchange();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void codeSavedDuringTheCommitSettlesUnderTheNextCode();
@@ -789,10 +795,11 @@ void TestCheckout::checkoutStatementsDoNotGrowWithTheGroup() {
 // The checkout window of a group of three hand cards, A001 with its running
 // service of J02: each preparation shows the group's tiles, every line of
 // its bills as stored once the running service is charged to now, and the
-// bills' totals. On a server it reads in three exchanges (the tiles with
-// their bills, the lines with the sums, the proposed number), two more when
-// the charge moved (written, and the lines read again), and leaves no
-// transaction open while the window waits for the cashier.
+// bills' totals. On a server it reads in one exchange (the tiles with their
+// bills, the lines with the sums, the proposed number), one more when the
+// charge moved (written, and the lines read again after the commit), and
+// leaves no transaction open while the window waits for the cashier. A lone
+// card's window reads in one too.
 void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
@@ -854,11 +861,25 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
     QVERIFY(!w.room().BillCode.isEmpty());
     QCOMPARE(r.b.db().TransDepth(), 0);
     if (engine == 1) {
-      if (&step - steps >= 2) QVERIFY2(trips <= (step.moves ? 5 : 3), qPrintable(label + QStringLiteral(": %1").arg(trips)));
+      qInfo() << label << "round trips" << trips;
+      if (&step - steps >= 2) QVERIFY2(trips <= (step.moves ? 2 : 1), qPrintable(label + QStringLiteral(": %1").arg(trips)));
       QCOMPARE(watcher->Scalar(QStringLiteral("Select state From pg_stat_activity Where pid=?"), {deskPid}).toString(),
                QStringLiteral("idle"));
     }
   }
+  // A lone card's window: its one bill.
+  const QString lone = r.openCard(QStringLiteral("A004"), "2");
+  QVERIFY(!lone.isEmpty());
+  qint64 trips = 0;
+  RoadWindow card = r.checkoutWindow(QStringLiteral("A004"), trips);
+  QVERIFY(card.e);
+  QCOMPARE(card.desk().tiles.size(), std::size_t(1));
+  QCOMPARE(card.desk().tiles.front().billCode, lone);
+  QCOMPARE(qint64(card.desk().lines.size()), qint64(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {lone})));
+  QCOMPARE(card.room().TotalPrice, r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode=?", {lone}));
+  QCOMPARE(card.desk().preparedLines, r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {lone}));
+  qInfo() << "one card: round trips" << trips;
+  if (engine == 1) QVERIFY2(trips <= 1, qPrintable(QString::number(trips)));
   // And the group settles on the last window's figures.
   RoadWindow w = r.board(1166, QStringLiteral("B003"));
   QVERIFY(w.e);
@@ -990,6 +1011,65 @@ void TestCheckout::checkoutOkWaitsOnTwoExchanges() {
   if (engine != 1) return;
   QVERIFY2(single <= 2, qPrintable(QString::number(single)));
   QVERIFY2(grouped <= 2, qPrintable(QString::number(grouped)));
+}
+
+// The opening window reads the tile's own record (a reserved room) and
+// proposes the bill's number; the adding window reads the bill and its
+// lines with the running charges brought to now. On a server each is one
+// exchange (two when a charge moved: written, and the lines read again
+// after the commit), and what they show is what is stored.
+void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
+  ROAD_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  // A card opened and served first: the connection has its statements
+  // ready, as a desk's has after its first guest.
+  QVERIFY(!r.openCard(QStringLiteral("A004"), "1").isEmpty());
+  qint64 opening = -1, reserved = -1, adding = -1, moved = -1;
+  RoadWindow open = r.board(1162, QStringLiteral("A005"), kOwnPage, {}, &opening);
+  QVERIFY(open.e);
+  const QString proposed = open.room().BillCode;
+  QVERIFY(!proposed.isEmpty());
+  QCOMPARE(open.desk().proposedCode, proposed);
+  QCOMPARE(qint64(open.desk().codesAfter.size()), qint64(15));
+  QVERIFY2(r.ok(open), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.text("Select BillCode From YL_SP Where Code='A005'"), proposed);
+  // A reserved room opens on its own record: its deposit.
+  QVERIFY(r.b.exec("Update Hotel Set PriceYJ=120 Where Code='203'"));
+  RoadWindow room = r.board(1162, QStringLiteral("203"), kRoomPage, QStringLiteral("KFYD-DEMO-01"), &reserved);
+  QVERIFY(room.e);
+  QCOMPARE(room.room().YJMoney, D("120"));
+  QVERIFY(!room.room().BillCode.isEmpty() && room.room().BillCode != proposed);
+  // Adding to the card opened with a drink: its bill and its lines.
+  RoadWindow add = r.board(1164, QStringLiteral("A004"), kOwnPage, {}, &adding);
+  QVERIFY(add.e);
+  const QString bill = r.text("Select BillCode From YL_SP Where Code='A004'");
+  QCOMPARE(add.room().BillCode, bill);
+  QCOMPARE(qint64(add.desk().lines.size()), qint64(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {bill})));
+  QCOMPARE(add.room().TotalPrice, r.b.dec("Select Sum(SumP) From Hotel_XFMX Where BillCode=?", {bill}));
+  // Adding to A001, whose service of J02 runs: charged to now when the clock moved.
+  r.b.clock().set(roadAt(21));
+  RoadWindow running = r.board(1164, QStringLiteral("A001"), kOwnPage, {}, &moved);
+  QVERIFY(running.e);
+  const qint64 service =
+      r.b.scalar("Select ID From Hotel_XFMX Where BillCode='SPKD-DEMO-01' And CodeEx='J02'").toLongLong();
+  const QDateTime started = r.b.scalar("Select XFDate From Hotel_XFMX Where ID=?", {service}).toDateTime();
+  const Decimal units = rooms::charging::ServiceUnits(r.b.session().charging(), started, r.b.clock().now());
+  QCOMPARE(r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {service}), units);
+  bool shown = false;
+  for (const goods::MtlPtr& line : running.desk().lines) {
+    QCOMPARE(r.b.dec("Select Amount From Hotel_XFMX Where ID=?", {line->ID}), line->Amount());
+    shown = shown || line->ID == service;
+  }
+  QVERIFY(shown);
+  QCOMPARE(running.room().TotalPrice, r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"));
+  QCOMPARE(r.b.db().TransDepth(), 0);
+  qInfo() << "round trips of the window: opening" << opening << "reserved room" << reserved << "adding" << adding
+          << "adding, a charge moved" << moved;
+  if (engine != 1) return;
+  QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
+  QVERIFY2(reserved <= 1, qPrintable(QString::number(reserved)));
+  QVERIFY2(adding <= 1, qPrintable(QString::number(adding)));
+  QVERIFY2(moved <= 2, qPrintable(QString::number(moved)));
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
