@@ -154,15 +154,19 @@ bool keepRow(core::DbTool& db, goods::clsMtl& line, LineWrites& w) {
   return true;
 }
 
-// The kept rows as inserts: rows of the same columns in one statement.
-void rowInserts(const LineWrites& w, std::vector<core::DbTool::Together>& batch) {
+// The kept rows as inserts: rows of the same columns in one statement, as
+// many as the engine takes values at once (SQLite: a few hundred values
+// a statement, as a recordset's batch writes them).
+void rowInserts(core::DbTool& db, const LineWrites& w, std::vector<core::DbTool::Together>& batch) {
+  const int valuesPerStatement = db.engine() == core::Engine::Postgres ? 60000 : 512;
   for (size_t i = 0; i < w.rows.size();) {
     size_t j = i;
     QStringList tuples;
     QVariantList values;
     const QString marks =
         QLatin1Char('(') + QStringList(w.rows[i].first.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (; j < w.rows.size() && w.rows[j].first == w.rows[i].first; ++j) {
+    const size_t most = size_t(std::max<qsizetype>(1, valuesPerStatement / std::max<qsizetype>(1, w.rows[i].first.size())));
+    for (; j < w.rows.size() && j - i < most && w.rows[j].first == w.rows[i].first; ++j) {
       tuples << marks;
       values << w.rows[j].second;
     }
@@ -320,7 +324,7 @@ bool finishTogether(params::AccountSession& session, const QString& billCode, Li
   core::DbTool& db = session.db();
   charged = true;
   std::vector<core::DbTool::Together> batch;
-  rowInserts(w, batch);
+  rowInserts(db, w, batch);
   if (!w.placed.empty()) batch.push_back(placedUpdate(w));
   const auto sendNow = [&] {
     const bool sent = db.RunTogether(batch);
