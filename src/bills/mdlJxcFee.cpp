@@ -128,7 +128,19 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
   // Part of the caller's unit, with no savepoint of its own: a failure here
   // fails the caller's save, which is undone.
   const bool ok = core::RunJoined(*db, true, [&] {
-    if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK")) {
+    if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK") && db->DbType() != 0) {
+      // A server sums and stores in one round trip; its amounts are exact
+      // decimals, so the stored sum is the one a read would hand back.
+      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney = (Select Coalesce(Sum(BCSFMoney), 0) From %1  "
+                                      "Where RelBillCode = ?%2) Where Code = ?")
+                           .arg(lines, live),
+                       {relBillCode, relBillCode})) {
+        oldDatabase = true;
+        return false;
+      }
+    } else if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK")) {
+      // SQLite keeps amounts as binary fractions: the sum is read as a
+      // decimal and stored as one, as every other writer stores amounts.
       const core::RecordsetPtr sum =
           db->OpenRecordset(QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
                             {relBillCode});

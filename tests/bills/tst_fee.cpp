@@ -8,6 +8,7 @@
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
 #include "goods/LineTable.h"
 #include "goods/ModelLineGrid.h"
@@ -93,6 +94,19 @@ void TestFee::feeLinesFromCells() {
   QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("1212.5"));
   QVERIFY(mdlJxc::UpdateRelOrderByFee("RK1", 71, 31, QString()));
   QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), D("5"));
+  // A void line settles nothing once the account set keeps void lines apart
+  // (version 11 on); before, every line counts.
+  QVERIFY(b.exec("Update JXC_SFDetail Set EditFlag=-1 Where BillCode='FK1'"));
+  const int dbVer = core::gDBVer;
+  for (const int ver : {10, 11}) {
+    core::gDBVer = ver;
+    const bool updated = mdlJxc::UpdateRelOrderByFee("RK1", 71, 31, QString());
+    core::gDBVer = dbVer;
+    QVERIFY(updated);
+    QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='RK1'"), ver > 10 ? D("0") : D("5"));
+  }
+  QVERIFY(b.exec("Update JXC_SFDetail Set EditFlag=0 Where BillCode='FK1'"));
+  QVERIFY(mdlJxc::UpdateRelOrderByFee("RK1", 71, 31, QString()));
 
   // A grid without rows leaves the bill without lines.
   goods::LineTable empty({"BCSFMoney"});
