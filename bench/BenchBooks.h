@@ -40,6 +40,8 @@ class Books {
     return true;
   }
   core::DbTool& db() { return *db_; }
+  // The account set's connection, for a session that shares it.
+  const core::DbToolPtr& dbPtr() const { return db_; }
   core::DbTool& sys() { return *sys_; }
   testsupport::FakeClock& clock() { return clock_; }
 

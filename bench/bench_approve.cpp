@@ -34,7 +34,7 @@ bool Exec(core::DbTool& db, const QString& sql, const QVariantList& params = {})
   return false;
 }
 
-std::unique_ptr<params::AccountSession> Login(core::DbTool& db, int id, const QString& name) {
+std::unique_ptr<params::AccountSession> Login(const core::DbToolPtr& db, int id, const QString& name) {
   params::gLoginID = id;
   params::gUserName = name;
   params::mdlSystem::InitUserPermAll(0);
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
   std::vector<double> batchMs, rawMs;
   for (int round = 0; round <= kRuns; ++round) {
     if (!Bills(*db, rows)) return 1;
-    if (!SubmitAll(*Login(*db, 11, QStringLiteral("张三")), rows)) return 1;
-    const auto approver = Login(*db, 12, QStringLiteral("李四"));
+    if (!SubmitAll(*Login(books.dbPtr(), 11, QStringLiteral("张三")), rows)) return 1;
+    const auto approver = Login(books.dbPtr(), 12, QStringLiteral("李四"));
     grid::FlexGridModel grid;
     TickAll(grid, rows);
     QElapsedTimer t;
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!Bills(*db, rows)) return 1;
-    if (!SubmitAll(*Login(*db, 11, QStringLiteral("张三")), rows)) return 1;
+    if (!SubmitAll(*Login(books.dbPtr(), 11, QStringLiteral("张三")), rows)) return 1;
     t.restart();
     if (!RawPasses(*db, rows)) return 1;
     const double raw = t.nsecsElapsed() / 1e6;

@@ -56,6 +56,19 @@ bool FillHeaders(core::DbTool& db, int headers) {
   return tx.Commit();
 }
 
+// The 50 goods the saved bills' lines name (a line of goods the catalogue
+// does not hold is refused).
+bool FillGoods(core::DbTool& db) {
+  core::ScopedTransaction tx(db);
+  for (int i = 0; i < 50; ++i)
+    if (!db.Execute(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (?, ?, ?, '瓶')"),
+                    {800000 + i, QStringLiteral("G%1").arg(i), QStringLiteral("商品%1").arg(i)})) {
+      std::fprintf(stderr, "goods %d: %s\n", i, qPrintable(db.LastError()));
+      return false;
+    }
+  return tx.Commit();
+}
+
 goods::MtlPtr Line(int i) {
   auto m = std::make_shared<goods::clsMtl>();
   m->ID = -1;
@@ -90,6 +103,7 @@ bool SaveBill(params::AccountSession& session, const QString& code, int lines, q
   s.isNew = true;
   s.goodsGrid = grid.get();
   const bool ok = bills::mdlJxc::SaveOrderPosted(session, s);
+  if (!ok) std::fprintf(stderr, "save %s: %s\n", qPrintable(code), qPrintable(s.reason));
   if (id) *id = o.ID;
   return ok;
 }
@@ -112,12 +126,12 @@ bool FillScanData(core::DbTool& db) {
   return tx.Commit();
 }
 
-void MeasureScans(core::DbTool& db) {
+bool MeasureScans(core::DbTool& db) {
   QElapsedTimer fill;
   fill.start();
   if (!FillScanData(db)) {
     std::fprintf(stderr, "scan data: %s\n", qPrintable(db.LastError()));
-    return;
+    return false;
   }
   std::printf("100,000 goods and 200,000 serial lines filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
   const QStringList keys{"CLCode", "CLName", "BarCode", "Unit", "Amount", "OriginPrice", "Price", "SumP"};
@@ -189,6 +203,7 @@ void MeasureScans(core::DbTool& db) {
   }
   std::printf("10,000 imported barcodes against 200,000 booked lines (%d taken, %d refused): %.1f ms\n", imported,
               refused, bench::Median(runs));
+  return true;
 }
 
 }  // namespace
@@ -211,6 +226,13 @@ int main(int argc, char** argv) {
   }
   core::gDbAdo = db;
   core::gDbSys = sys;
+  // The connections close before the application goes, on every return.
+  struct DropGlobals {
+    ~DropGlobals() {
+      core::gDbAdo.reset();
+      core::gDbSys.reset();
+    }
+  } dropGlobals;
   params::gUserName = QStringLiteral("张三");
   params::gLoginID = 1;
   params::AccountSession::Parts parts;
@@ -219,20 +241,17 @@ int main(int argc, char** argv) {
   parts.params.AllowZeroKC = 1;
   parts.params.MoneyLen = 2;
   parts.softID = 27;
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(db, parts);
   if (argc > 3 && QByteArray(argv[3]) == "scans") {
     std::printf("engine %s\n", engine ? "PostgreSQL" : "SQLite");
-    MeasureScans(*db);
-    core::gDbAdo.reset();
-    core::gDbSys.reset();
-    return 0;
+    return MeasureScans(*db) ? 0 : 1;
   }
   std::printf("engine %s, %d stock-bill headers\n", engine ? "PostgreSQL" : "SQLite", headers);
   std::fflush(stdout);
 
   QElapsedTimer fill;
   fill.start();
-  if (!FillHeaders(*db, headers) || !SaveBill(session, QStringLiteral("BIG1"), 2000) ||
+  if (!FillHeaders(*db, headers) || !FillGoods(*db) || !SaveBill(session, QStringLiteral("BIG1"), 2000) ||
       !bench::GatherStatistics(*db, engine))
     return 1;
   std::printf("filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
@@ -314,12 +333,8 @@ int main(int argc, char** argv) {
   });
   if (!ok) {
     std::fprintf(stderr, "raw writes: %s\n", qPrintable(db->LastError()));
-    core::gDbAdo.reset();
-    core::gDbSys.reset();
     return 1;
   }
   std::printf("200-line save: %.1f ms; the same rows raw: %.1f ms (%.1fx)\n", saveMs, rawMs, saveMs / rawMs);
-  core::gDbAdo.reset();
-  core::gDbSys.reset();
   return 0;
 }

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("Admin");
   parts.softID = 27;
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(db, parts);
 
   // The upkeep reads the program clock.
   testsupport::FakeClock clock(now);

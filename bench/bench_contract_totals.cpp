@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   if (!books.Open(pg)) return 1;
   books.clock().set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
   core::DbTool& db = books.db();
-  params::AccountSession session(db, params::AccountSession::Parts{});
+  params::AccountSession session(books.dbPtr(), params::AccountSession::Parts{});
   QElapsedTimer fill;
   fill.start();
   if (!FillContracts(db) || !FillLedgers(db)) {

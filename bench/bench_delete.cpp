@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   core::DbTool* const db = &books.db();
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("张三");
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(books.dbPtr(), parts);
   records::DeleteRequest rq;
   rq.gridType = 7301;
   rq.table = QStringLiteral("TRec");

@@ -61,6 +61,11 @@ class TopUpForm final : public recordeditor::EntryForm {
     }
     return true;
   }
+  void LoadFields(core::Recordset& rs, const QStringList& fields) override {
+    if (rs.Eof() || rs.Bof()) return;
+    for (const QString& f : fields)
+      if (Has(f) && rs.HasField(f)) texts_[f.toLower()] = rs.Text(f);
+  }
 
  private:
   QHash<QString, QString> texts_;
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   }
   params::AccountSession::Parts parts;
   parts.user.name = QStringLiteral("张三");
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(books.dbPtr(), parts);
   params::mdlSystem::InitYHType(*db);
   const auto type = recordeditor::LoadRecordType(*sys, 3002);
   if (!type) return 1;

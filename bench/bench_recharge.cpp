@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("00:00"), QStringLiteral("5"),     QStringLiteral("0")};
   parts.params.charging.chkJF = {1, 0, 0, 1};  // no hourly bill turns into a day bill between rounds
   parts.params.charging.HourMinutes = 50;
-  params::AccountSession session(*db, parts);
+  params::AccountSession session(books.dbPtr(), parts);
   rooms::mdlHotel::InitRateList(session);
 
   // One warm-up round; each later round one minute on, so every line changes.
