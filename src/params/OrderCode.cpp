@@ -453,21 +453,31 @@ OrderCodeDraw::OrderCodeDraw(core::DbTool& db, int masterID, const QString& tabl
   pl.base = windowCount ? windowCount->before : 0;
   if (!pick && width > 0 && db.engine() == core::Engine::Postgres && db.TransDepth() == 0 && !pl.maxID) {
     const QString zero = BuildCode(pl.pattern, pl.p, d, 0, format, masterID, false);
-    // The count kept goes into the text, so the server plans the statement
-    // for this boundary each time (one round trip more to prepare it):
-    // bound, it was planned once for any boundary and walked the whole day
-    // by its date, 1.76 ms a call against 0.22 ms on a busy evening.
+    // The text is the same at every call (the count kept and the boundary
+    // are values), so a connection prepares it once and the server plans it
+    // once for every boundary. That one plan must walk the tail by the key:
+    // the tail is a range of IDs, and the window's dates are kept from their
+    // index ("+ Interval"), else a plan made without the values counts the
+    // whole day by its date (1.76 ms a call against 0.22 ms on a busy
+    // evening).
+    QString tail = from;
+    QVariantList tailParams = params;
+    if (windowCount && windowCount->from != std::numeric_limits<qint64>::min()) {
+      tail = QStringLiteral("%1 Where ID> ?  And ID<= ?  And %2 + Interval '0 second'>= ?  And %2 + Interval '0 second'< ?")
+                 .arg(t, f);
+      tailParams = {windowCount->from, std::numeric_limits<qint32>::max(), w->start.startOfDay(), w->end.startOfDay()};
+    }
     QStringList steps;
-    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(pl.base + k);
-    const QString number = QStringLiteral("Cast(n.c + k.column1 As Text)");
+    for (int k = 1; k <= kCodeBatch; ++k) steps << QStringLiteral("(%1)").arg(k);
+    const QString number = QStringLiteral("Cast(n.c + ? + k.column1 As Text)");
     pl.fast =
         QStringLiteral("Select n.c, n.b, n.x, k.column1 From (Select %1 From %2) As n, (Values %3) As k Where "
                        "(Select 1 From %4 Where %5 = ? || lpad(%6, greatest(%7, length(%6)), '0') Limit 1) Is Null "
                        "Order By k.column1 Limit 1")
-            .arg(pl.counted, from, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn),
+            .arg(pl.counted, tail, steps.join(QStringLiteral(", ")), t, core::DbTool::QuoteIdentifier(codeColumn),
                  number)
             .arg(width);
-    pl.fastParams = params + QVariantList{zero.left(zero.size() - width)};
+    pl.fastParams = tailParams + QVariantList{zero.left(zero.size() - width), pl.base, pl.base};
   }
 }
 
@@ -495,7 +505,7 @@ QString OrderCodeDraw::Take(const core::RecordsetPtr& answer, QStringList* follo
   if (!pl.fast.isEmpty() && answer && !answer->Eof()) {
     answer->MoveFirst();
     if (pl.windowCount) pl.windowCount->Keep(db, WholeNumber(answer->Field(1)), WholeNumber(answer->Field(2)));
-    return withFollowing(WholeNumber(answer->Field(0)) + WholeNumber(answer->Field(3)));
+    return withFollowing(WholeNumber(answer->Field(0)) + pl.base + WholeNumber(answer->Field(3)));
   }
 
   // A count that cannot be taken starts the numbering at 1; the existence

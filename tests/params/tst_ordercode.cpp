@@ -478,4 +478,18 @@ void TestOrderCode::aDeskKeepsTheDaysCountUpToDate() {
     QVERIFY2(step.act(), step.what);
     QCOMPARE(drawOnA(), plainNext());
   }
+  if (engine != 1) return;
+  // Each look of the evening sends the same statement, whatever the day's
+  // count and boundary: the connection prepares it once, not once a look
+  // (a plan made each time, and the connection's kept statements all
+  // dropped once there are too many).
+  for (int i = 0; i < 12; ++i) {
+    clock_.advanceSecs(20);
+    QVERIFY(addOnB(clock_.now()));
+    QCOMPARE(drawOnA(), plainNext());
+  }
+  const QVariant prepared =
+      a.Scalar(QStringLiteral("Select Count(*) From pg_prepared_statements Where statement Like 'Select n.c, n.b, n.x%'"));
+  QVERIFY2(prepared.isValid(), qPrintable(a.LastError()));
+  QVERIFY2(prepared.toInt() >= 1 && prepared.toInt() <= 2, qPrintable(prepared.toString()));
 }
