@@ -1028,11 +1028,21 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
                   .arg(groupMarks(int(technicians.size())));
     for (const QString& t : technicians) checkValues << t;
   }
-  // The mark and the checks after it: one exchange with a server.
+  // The mark and the checks after it: one exchange with a server. The
+  // server would plan the checks afresh at every checkout (0.45 ms, four
+  // times what running them costs): the plan it keeps for any group looks
+  // a little dearer to it than one made for this group's codes, though both
+  // walk the same indexes. It is told to keep the one plan for them only.
+  std::optional<size_t> checksAt;
   const auto markAndCheck = [&](const QString& markSql, const QVariantList& markValues, bool markReads,
                                 std::vector<core::DbTool::Together>& batch) {
     batch.emplace_back(markSql, markValues, markReads);
-    if (!checks.isEmpty()) batch.emplace_back(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues, true);
+    if (!checks.isEmpty()) {
+      if (onServer) batch.emplace_back(QStringLiteral("Set Local plan_cache_mode To force_generic_plan"), QVariantList{});
+      checksAt = batch.size();
+      batch.emplace_back(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues, true);
+      if (onServer) batch.emplace_back(QStringLiteral("Set Local plan_cache_mode To auto"), QVariantList{});
+    }
     return s.db.RunTogether(batch) || s.fail();
   };
   core::RecordsetPtr checked;
@@ -1065,7 +1075,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
         if (rs->Field(1).toInt() < int(groupBills.size())) return s.refuse(alreadySettled);
         work.BillCode = candidates[at];
         marked = true;
-        if (batch.size() > 1) checked = batch.back().rows;
+        if (checksAt) checked = batch[*checksAt].rows;
       }
     }
     if (work.BillCode.isEmpty()) work.BillCode = drawCode(s, bill.kind.listID, header, bill.kind, claim);
@@ -1080,7 +1090,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     std::vector<core::DbTool::Together> batch;
     if (!markAndCheck(markSet.arg(QStringLiteral("?"), inGroup) + staying, values, false, batch)) return false;
     if (batch.front().affected < int(groupBills.size())) return s.refuse(alreadySettled);
-    if (batch.size() > 1) checked = batch.back().rows;
+    if (checksAt) checked = batch[*checksAt].rows;
   }
   bool codeSaved = false;
   if (!checks.isEmpty()) {
