@@ -347,26 +347,35 @@ class ServerProfile {
       return;
     }
     const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral(
-        "SELECT calls, total_exec_time, rows, query FROM pg_stat_statements WHERE dbid = "
+        "SELECT calls, total_exec_time, rows, query, plans, total_plan_time FROM pg_stat_statements WHERE dbid = "
         "(SELECT oid FROM pg_database WHERE datname = current_database()) ORDER BY ") +
         (byCalls ? QStringLiteral("calls DESC") : QStringLiteral("total_exec_time DESC")));
     if (!rs) return;
-    double all = 0;
-    qint64 calls = 0;
+    double all = 0, planned = 0;
+    qint64 calls = 0, plans = 0;
     QStringList lines;
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
       const double ms = rs->Field(1).toDouble();
+      const qint64 n = rs->Field(0).toLongLong(), p = rs->Field(4).toLongLong();
+      const double planMs = rs->Field(5).toDouble();
       all += ms;
-      calls += rs->Field(0).toLongLong();
+      planned += planMs;
+      calls += n;
+      plans += p;
+      // With pg_stat_statements.track_planning on: how often the statement
+      // was planned, and what a plan cost.
+      const QString plan =
+          p > 0 ? QStringLiteral("  %1 plans %2 ms each").arg(p, 6).arg(planMs / double(p), 6, 'f', 3) : QString();
       if (lines.size() < 16)
-        lines << QStringLiteral("  %1 calls  %2 ms  %3 ms each  %4")
-                     .arg(rs->Field(0).toLongLong(), 7)
+        lines << QStringLiteral("  %1 calls  %2 ms  %3 ms each%4  %5")
+                     .arg(n, 7)
                      .arg(ms, 8, 'f', 0)
-                     .arg(ms / std::max<qint64>(1, rs->Field(0).toLongLong()), 6, 'f', 3)
-                     .arg(rs->Field(3).toString().simplified().left(110));
+                     .arg(ms / double(std::max<qint64>(1, n)), 6, 'f', 3)
+                     .arg(plan, rs->Field(3).toString().simplified().left(110));
     }
     std::printf("statements executed on the server: %lld, %.0f ms of execution in all (%.1f%% of %d desks x %.0f ms)\n", calls,
                 all, 100.0 * all / std::max(1.0, desks * wallMs), desks, wallMs);
+    if (plans > 0) std::printf("  planned %lld times, %.0f ms of planning in all\n", plans, planned);
     for (const QString& l : lines) std::printf("%s\n", qPrintable(l));
   }
 
