@@ -223,16 +223,19 @@ int Run(QApplication& app) {
     partnerMs += t.nsecsElapsed() / 1e6;
     return ok;
   };
+  const qint64 genStatements = db->StatementCount(), genTrips = db->RoundTrips();
   QElapsedTimer gen;
   gen.start();
   const auto result = finder::GenerateSettlements(*db, finder::SettleModeOf(1404), rows,
                                                   {QStringLiteral("张三"), QDateTime::currentDateTime(), 2}, books);
   const double genMs = gen.nsecsElapsed() / 1e6;
+  const qint64 genSent = db->StatementCount() - genStatements, genWaits = db->RoundTrips() - genTrips;
   if (!result.ok) {
     std::fprintf(stderr, "generation: %s\n", qPrintable(result.why));
     return 1;
   }
   // The same writes raw: 100 headers, 1,000 lines, 1,000 source updates, 100 partner updates.
+  const qint64 rawStatements = db->StatementCount(), rawTrips = db->RoundTrips();
   QElapsedTimer raw;
   raw.start();
   {
@@ -255,5 +258,7 @@ int Run(QApplication& app) {
               int(result.bills.size()), genMs, rawMs, genMs / rawMs);
   std::printf("  of which new headers %.0f ms, settled amounts %.0f ms, partner totals %.0f ms\n", addMs, settledMs,
               partnerMs);
+  std::printf("  statements %lld (round trips %lld); the raw writes %lld (%lld)\n", genSent, genWaits,
+              db->StatementCount() - rawStatements, db->RoundTrips() - rawTrips);
   return 0;
 }
