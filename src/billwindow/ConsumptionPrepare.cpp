@@ -136,17 +136,27 @@ rooms::charging::StoredTotals storedTotals(const core::Recordset& rs) {
   return t;
 }
 
-// The open bill of the tile, loaded over the working record. The tile stays
-// what it is: its identity, its group links and its own settings are the
-// tile's, not those of the bill row (whose ID is a bill's and may equal
+// The read of the open bill of the tile.
+Together billRead(const rooms::clsHotel& tile) {
+  return {QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode}, true};
+}
+
+// The bill as billRead read it, loaded over the working record. The tile
+// stays what it is: its identity, its group links and its own settings are
+// the tile's, not those of the bill row (whose ID is a bill's and may equal
 // another tile's, so a checkout chained from here would settle that
 // tile's group).
-bool loadBill(params::AccountSession& session, const rooms::clsHotel& tile, rooms::clsHotel& work) {
-  core::RecordsetPtr rs =
-      session.db().OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode});
-  if (!rs) return false;
-  if (!rs->Eof()) takeBill(*rs, tile, work);
+bool takeBillRead(const Together& read, const rooms::clsHotel& tile, rooms::clsHotel& work) {
+  if (!read.rows) return false;
+  read.rows->MoveFirst();
+  if (!read.rows->Eof()) takeBill(*read.rows, tile, work);
   return true;
+}
+
+bool loadBill(params::AccountSession& session, const rooms::clsHotel& tile, rooms::clsHotel& work) {
+  Together read = billRead(tile);
+  read.rows = session.db().OpenRecordset(read.sql, read.params);
+  return takeBillRead(read, tile, work);
 }
 
 bool loadLines(params::AccountSession& session, const QString& table, const QString& billCode, DeskBill& bill) {
@@ -298,8 +308,7 @@ std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bil
   if (!readsChargedLines(bill) || tile.BillCode.isEmpty()) return std::nullopt;
   rooms::clsHotel& w = bill.work;
   // The bill and its lines in one exchange.
-  std::vector<Together> batch{{QStringLiteral("Select * From Hotel_BKKD Where BillCode=?"), {tile.BillCode}, true},
-                              linesOf({tile.BillCode})};
+  std::vector<Together> batch{billRead(tile), linesOf({tile.BillCode})};
   readTogether(session.db(), batch);
   core::RecordsetPtr rs = batch[0].rows;
   if (!rs) return false;
@@ -573,14 +582,20 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       ok = ok && loadLines(session, bill.kind.lineTable, tile.BillCode, bill);
       break;
     case Op::Registration: ok = loadBill(session, tile, w); break;
-    case Op::Deposit:
-      ok = loadBill(session, tile, w);
-      w.BillCode = proposeCode(session, QStringLiteral("Hotel_YJGL"), bill.kind);
+    case Op::Deposit: {
+      // The bill and the deposit's proposed number in one exchange.
+      std::vector<Together> batch{billRead(tile)};
+      Proposal proposal(session, QStringLiteral("Hotel_YJGL"), bill.kind);
+      proposal.Add(batch);
+      readTogether(session.db(), batch);
+      ok = takeBillRead(batch.front(), tile, w);
+      w.BillCode = proposal.Take(batch);
       w.YJMoney = 0;
       w.XZDays = 0;
       // Nothing of the bill's total is a deposit: a deposit confirmed empty stays empty.
       w.TotalPrice = 0;
       break;
+    }
     case Op::Checkout: {
       bill.statusFontSize = 9;
       const std::optional<params::SettleWord> settled = params::SettleWordOf(tile.JSState);

@@ -1015,7 +1015,8 @@ void TestCheckout::checkoutOkWaitsOnTwoExchanges() {
 
 // The opening window reads the tile's own record (a reserved room) and
 // proposes the bill's number; the adding window reads the bill and its
-// lines with the running charges brought to now. On a server each is one
+// lines with the running charges brought to now; the deposit window the
+// bill and the deposit's number. On a server each is one
 // exchange (two when a charge moved: written, and the lines read again
 // after the commit), and what they show is what is stored.
 void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
@@ -1062,14 +1063,25 @@ void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
   }
   QVERIFY(shown);
   QCOMPARE(running.room().TotalPrice, r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"));
+  // A deposit on A004's bill: the bill and the deposit's number, which its OK stores.
+  qint64 deposit = -1;
+  RoadWindow paid = r.board(1165, QStringLiteral("A004"), kOwnPage, {}, &deposit);
+  QVERIFY(paid.e);
+  QCOMPARE(paid.room().Customer, r.text("Select Customer From Hotel_BKKD Where BillCode=?", {bill}));
+  const QString depositCode = paid.room().BillCode;
+  QVERIFY(!depositCode.isEmpty() && depositCode != bill);
+  paid.room().YJMoney = D("30");
+  QVERIFY2(r.ok(paid), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.dec("Select Sum(YJMoney) From Hotel_YJGL Where BillCode=?", {depositCode}), D("30"));
   QCOMPARE(r.b.db().TransDepth(), 0);
   qInfo() << "round trips of the window: opening" << opening << "reserved room" << reserved << "adding" << adding
-          << "adding, a charge moved" << moved;
+          << "adding, a charge moved" << moved << "deposit" << deposit;
   if (engine != 1) return;
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QVERIFY2(reserved <= 1, qPrintable(QString::number(reserved)));
   QVERIFY2(adding <= 1, qPrintable(QString::number(adding)));
   QVERIFY2(moved <= 2, qPrintable(QString::number(moved)));
+  QVERIFY2(deposit <= 1, qPrintable(QString::number(deposit)));
 }
 
 // The code the window proposed was saved by another desk meanwhile: the
