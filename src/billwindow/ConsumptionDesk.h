@@ -120,6 +120,10 @@ struct DeskBill {
   // window read its tiles (DrawOpeningIdAhead): its save waits for no draw.
   // Used once; a number left unused is a gap, never a code.
   std::vector<std::shared_ptr<core::DrawnIds>> idsAhead;
+  // An adding's numbers for its new lines, a few drawn on a server while
+  // the window read the bill (DrawAddingIdsAhead); taken once, by a save of
+  // no more new lines than they cover.
+  std::shared_ptr<core::DrawnIds> lineIdsAhead;
 };
 
 // ---- Writers ----------------------------------------------------------------
@@ -215,6 +219,7 @@ QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QStri
 // is about to read (in the same exchange as that read, committed on its
 // own); elsewhere, or for another operation, nothing.
 void DrawOpeningIdAhead(params::AccountSession& session, DeskBill& bill);
+void DrawAddingIdsAhead(params::AccountSession& session, DeskBill& bill);
 
 }  // namespace billwindow::desk
 

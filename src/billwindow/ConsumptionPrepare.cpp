@@ -567,6 +567,7 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
     case Op::AddConsumption:
       // The room editions take the top-up off first: their steps one by one.
       if (soft != 21 && soft != 22 && soft != 24) {
+        DrawAddingIdsAhead(session, bill);
         if (const std::optional<bool> read = prepareAdding(session, bill, tile)) {
           ok = *read;
           break;

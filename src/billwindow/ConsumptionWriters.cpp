@@ -1402,6 +1402,17 @@ void DrawOpeningIdAhead(params::AccountSession& session, DeskBill& bill) {
   bill.idsAhead.push_back(core::DrawIdsAhead(session.db(), bill.kind.headerTable, QStringLiteral("ID")));
 }
 
+// A round of drinks is a few lines: numbers for that many go out with the
+// adding window's read, so its save need not wait for a draw before it
+// writes them. More new lines draw their own.
+constexpr int kAddingIdsAhead = 4;
+
+void DrawAddingIdsAhead(params::AccountSession& session, DeskBill& bill) {
+  bill.lineIdsAhead.reset();
+  if (Op(bill.msgID) != Op::AddConsumption || session.db().engine() != core::Engine::Postgres) return;
+  bill.lineIdsAhead = core::DrawIdsAhead(session.db(), kLines, QStringLiteral("ID"), kAddingIdsAhead);
+}
+
 namespace {
 
 // The codes an opening's bills take, in the order of its tiles: the code the
@@ -1493,7 +1504,12 @@ WriteResult saveOnce(params::AccountSession& session, DeskBill& bill, int attemp
   if (adding && onServer) {
     const int fresh = int(std::count_if(bill.lines.begin(), bill.lines.end(),
                                         [](const goods::MtlPtr& l) { return l && l->ID == 0; }));
-    if (fresh > 0) s.lineIds = core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), fresh);
+    std::shared_ptr<core::DrawnIds> reserve;
+    reserve.swap(bill.lineIdsAhead);
+    if (fresh > 0)
+      s.lineIds = attempt == 0 && reserve && reserve->Count() >= fresh
+                      ? reserve
+                      : core::DrawIdsAhead(s.db, kLines, QStringLiteral("ID"), fresh);
   }
   QString failedState;  // the commit's failure
   {

@@ -320,14 +320,28 @@ bool rechargeAtCommit(params::AccountSession& session, const QString& billCode, 
 // the server in one exchange (a line's technician or room between the rows
 // and the reads when a line takes one); the cache figures, the charges and
 // the totals wait for the commit. `charged` false: the recharge failed.
-bool finishTogether(params::AccountSession& session, const QString& billCode, LineWrites& w, bool& charged) {
+// `leading`, when given: the desk's check of the bill, sent in front of the
+// first batch; a check that changed no row stops the save there.
+bool finishTogether(params::AccountSession& session, const QString& billCode, LineWrites& w, bool& charged,
+                    core::DbTool::Together* leading = nullptr) {
   core::DbTool& db = session.db();
   charged = true;
   std::vector<core::DbTool::Together> batch;
   rowInserts(db, w, batch);
   if (!w.placed.empty()) batch.push_back(placedUpdate(w));
-  const auto sendNow = [&] {
+  core::DbTool::Together* check = leading;
+  const auto send = [&] {
+    if (!check) return db.RunTogether(batch);
+    batch.insert(batch.begin(), *check);
     const bool sent = db.RunTogether(batch);
+    *check = batch.front();
+    batch.erase(batch.begin());
+    const bool refused = sent && check->affected == 0;
+    check = nullptr;
+    return sent && !refused;
+  };
+  const auto sendNow = [&] {
+    const bool sent = send();
     batch.clear();
     return sent;
   };
@@ -341,7 +355,7 @@ bool finishTogether(params::AccountSession& session, const QString& billCode, Li
   batch.insert(batch.end(), stock.reads.begin(), stock.reads.end());
   const charging::Scope scope = charging::OneBill(billCode);
   batch.push_back(charging::RunningLinesRead(scope));
-  if (!db.RunTogether(batch)) return false;
+  if (!send()) return false;
   for (size_t i = 0; i < stock.reads.size(); ++i) stock.reads[i] = batch[stockAt + i];
   if (split && !goods::mdlMtl::FinishStockRefresh(stock, true)) return false;
   charged = batch.back().rows && rechargeAtCommit(session, billCode, scope, *batch.back().rows);
@@ -425,12 +439,17 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     const bool anyStored = std::any_of(lines.begin(), lines.end(), [](const goods::MtlPtr& l) { return l && l->ID != 0; });
     const QStringList named = goodsHeld ? QStringList() : CatalogueCodes(lines);
     QStringList asked, held;
-    // The desk's check of the bill goes with the stored lines' read.
+    // The desk's check of the bill goes with the stored lines' read; with
+    // nothing stored to read and the new lines' numbers here already (drawn
+    // with the window's read), it goes with the lines themselves.
+    const int newLines = int(std::count_if(lines.begin(), lines.end(), [](const goods::MtlPtr& l) { return l && l->ID == 0; }));
+    const bool checkWithLines = adding && !anyStored && named.isEmpty() && newIds && newIds->Known() &&
+                                newIds->Count() >= newLines;
     std::vector<core::DbTool::Together> first;
-    if (adding) first.push_back(adding->check);
+    if (adding && !checkWithLines) first.push_back(adding->check);
     if (anyStored || !named.isEmpty()) first.push_back(storedTimingRead(*db, billCode, named, asked));
-    ok = ok && db->RunTogether(first);
-    if (ok && adding) {
+    ok = ok && (first.empty() || db->RunTogether(first));
+    if (ok && adding && !checkWithLines) {
       adding->check.affected = first.front().affected;
       if (adding->check.affected == 0) {
         if (adding->refused) adding->refused();
@@ -470,7 +489,13 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
       ok = writeLine(session, *lines[i], int(before.size()), billCode, timing, nextID, writes);
     }
     bool charged = true;
-    ok = ok && (adding ? finishTogether(session, billCode, writes, charged) : finishLines(session, billCode, writes));
+    ok = ok && (adding ? finishTogether(session, billCode, writes, charged, checkWithLines ? &adding->check : nullptr)
+                       : finishLines(session, billCode, writes));
+    if (checkWithLines && adding->check.affected == 0) {
+      if (adding->refused) adding->refused();
+      for (const LineState& s : before) s.restore();
+      return Outcome::Failed(QString());
+    }
     error = charged ? db->LastError() : QStringLiteral("计费失败");
     // The bill's totals belong to the same unit: a recharge that failed (and
     // rolled back its own part) fails the save.

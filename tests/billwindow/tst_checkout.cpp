@@ -29,9 +29,11 @@
 #include "goods/GoodsContext.h"
 #include "goods/clsMtl.h"
 #include "params/mdlSysSetting.h"
+#include "records/ReCode.h"
 #include "rooms/RoomCharging.h"
 #include "rooms/mdlHotelOps.h"
 #include "support/BooksCheck.h"
+#include "support/ShippedDb.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -310,6 +312,8 @@ class TestCheckout : public QObject {
   void memberTotalsMoveWithEachSettlement();
   void settledBillTakesNothingMore_data() { testsupport::AddEngineRows(); }
   void settledBillTakesNothingMore();
+  void emptyCardsAddingRefusedAsBefore_data();
+  void emptyCardsAddingRefusedAsBefore();
   void lineSavedMeanwhileRefusesTheCheckout_data() { testsupport::AddEngineRows(); }
   void lineSavedMeanwhileRefusesTheCheckout();
   void checkoutChainedFromAddConsumptionSettlesItsOwnGroup_data() { testsupport::AddEngineRows(); }
@@ -935,7 +939,9 @@ void TestCheckout::openingAndAddingWaitOnFewRoundTrips() {
   QVERIFY2(window <= 2, qPrintable(QString::number(window)));
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QCOMPARE(openingThree, opening);
-  QVERIFY2(adding <= 3, qPrintable(QString::number(adding)));
+  // A card holding no line: its new lines' numbers came with the window's
+  // read, so the bill's check goes with them.
+  QVERIFY2(adding <= 2, qPrintable(QString::number(adding)));
   QVERIFY2(addingAgain <= 3, qPrintable(QString::number(addingAgain)));
 }
 
@@ -1505,6 +1511,68 @@ void TestCheckout::settledBillTakesNothingMore() {
   QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode='SPKD-DEMO-02'"), 1);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_YJGL Where RelBillCode='SPKD-DEMO-02'"), 0);
   QVERIFY(r.text("Select Customer From Hotel_BKKD Where BillCode='SPKD-DEMO-02'").isEmpty());
+}
+
+void TestCheckout::emptyCardsAddingRefusedAsBefore_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("settle");  // else the goods is re-coded
+  QTest::addColumn<QString>("message");
+  for (int engine = 0; engine < 2; ++engine) {
+    const QString e = testsupport::EngineName(engine) + QStringLiteral(": ");
+    QTest::newRow(qPrintable(e + "settled meanwhile")) << engine << true << QStringLiteral("手牌:A005已经结账，不能增加消费！");
+    QTest::newRow(qPrintable(e + "goods re-coded meanwhile"))
+        << engine << false << QStringLiteral("商品[0513]已不存在（编码已被修改），请重新选择该商品！");
+  }
+}
+
+// A card holding no line sends the bill's check with the new lines (their
+// numbers came with the window's read): a bill settled, or a goods re-coded,
+// while the window was open still refuses the OK with its message and
+// leaves nothing written; the window then takes the goods again.
+void TestCheckout::emptyCardsAddingRefusedAsBefore() {
+  QFETCH(int, engine);
+  QFETCH(bool, settle);
+  QFETCH(QString, message);
+  if (engine == 1) TV_REQUIRE_PG();
+  CheckoutRoad r;
+  QVERIFY2(r.open(engine), qPrintable(r.b.error()));
+  testsupport::ScriptedPrompter prompter;
+  RoadWindow open = r.board(1162, QStringLiteral("A005"));
+  QVERIFY2(r.ok(open), qPrintable(prompter.lastMessage()));
+  const QString bill = r.text("Select BillCode From YL_SP Where Code='A005'");
+  QVERIFY(!bill.isEmpty());
+  RoadWindow add = r.board(1164, QStringLiteral("A005"));
+  QVERIFY(add.e);
+  QCOMPARE(int(add.desk().lines.size()), 0);
+  if (settle) {
+    RoadWindow checkout = r.board(1166, QStringLiteral("A005"));
+    QVERIFY2(r.ok(checkout), qPrintable(prompter.lastMessage()));
+  } else {
+    // 重编 of the goods at another desk.
+    records::ReCodeOptions options;
+    options.prefix = QStringLiteral("X");
+    options.lengthText = QStringLiteral("4");
+    const qint64 goods = r.b.scalar("Select ID From Pub_CJB Where Code='0513'").toLongLong();
+    const records::ReCodeResult recoded =
+        records::ReCode(r.b.db(), QStringLiteral("Pub_CJB"), {records::ReCodeRow{1, goods, QStringLiteral("0513"), {}, {}}}, options);
+    QVERIFY2(recoded.ok, qPrintable(recoded.reason));
+  }
+  const int stock = r.b.count("Select Count(*) From JXC_CKCJB");
+  add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
+  QVERIFY(!r.ok(add));
+  QCOMPARE(prompter.lastMessage(), message);
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=?", {bill}), 0);
+  QCOMPARE(r.b.count("Select Count(*) From JXC_CKCJB"), stock);
+  QCOMPARE(r.b.db().TransDepth(), 0);
+  if (settle) return;
+  // Chosen again under its new code, the drink goes in.
+  const QString code = r.text("Select Code From Pub_CJB Where Name='苏打水'");
+  QVERIFY(code != QStringLiteral("0513"));
+  RoadWindow again = r.board(1164, QStringLiteral("A005"));
+  QVERIFY(again.e);
+  again.addGoods(code, QStringLiteral("苏打水"), "1", "8");
+  QVERIFY2(r.ok(again), qPrintable(prompter.lastMessage()));
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode=?", {bill, code}), 1);
 }
 
 // A line another desk saved after the checkout showed its total used to be

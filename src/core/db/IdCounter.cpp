@@ -170,6 +170,8 @@ std::optional<qint64> DrawnIds::First() {
   return first_;
 }
 
+bool DrawnIds::Known() const { return !ahead_ || ahead_->done; }
+
 std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool& db, const QString& table, const QString& field, int count,
                                        const IdPeriod* period) {
   std::shared_ptr<DrawnIds> d(new DrawnIds);

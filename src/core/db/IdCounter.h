@@ -51,6 +51,11 @@ class DrawnIds {
   // A draw still waiting is sent on its own first.
   std::optional<qint64> First();
   QString Error() const { return error_; }
+  // The answer is here already (drawn at once, or its exchange went out):
+  // First() sends nothing.
+  bool Known() const;
+  // How many numbers the draw asked for.
+  int Count() const { return count_; }
 
  private:
   friend std::shared_ptr<DrawnIds> DrawIdsAhead(DbTool&, const QString&, const QString&, int, const IdPeriod*);
