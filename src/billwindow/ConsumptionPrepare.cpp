@@ -546,24 +546,33 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
       w.CusCount = 1;
       bill.tiles = {rowOf(w)};
       break;
-    case Op::Book:
+    case Op::Book: {
+      // The tile the booking was started on, as the booked tiles' own table
+      // has it (a reopened booking: as the bookings have it), and the
+      // proposed number, in one exchange.
+      std::vector<Together> batch;
+      const QString source =
+          w.OrderType == 2 ? bill.kind.headerTable
+                           : (bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx);
+      const bool tileRead = !w.Code.isEmpty() && core::DbTool::IsValidIdentifier(source);
+      if (tileRead) batch.push_back(rowRead(source, QStringLiteral("Code"), w.Code));
+      std::optional<Proposal> proposal;
       if (w.FlagF != 3) {
-        w.BillCode = proposeCode(session, bill.kind.headerTable, bill.kind);
+        proposal.emplace(session, bill.kind.headerTable, bill.kind);
+        proposal->Add(batch);
+      }
+      readTogether(session.db(), batch);
+      if (proposal) {
+        w.BillCode = proposal->Take(batch);
         w.BillDate = now;
         w.BeginDate = now.addDays(1);
         w.EndDate = now.addDays(2);
         w.CusCount = 1;
       }
-      // The tile the booking was started on, as the booked tiles' own table
-      // has it (a reopened booking: as the bookings have it).
-      if (!w.Code.isEmpty()) {
-        const QString source =
-            w.OrderType == 2 ? bill.kind.headerTable
-                             : (bill.kind.itemTableEx.isEmpty() ? bill.itemTable : bill.kind.itemTableEx);
-        if (std::unique_ptr<rooms::clsHotel> booked = readRow(session, source, QStringLiteral("Code"), w.Code))
-          bill.tiles = {rowOf(*booked)};
-      }
+      if (std::unique_ptr<rooms::clsHotel> booked = tileRead ? rowOfRead(batch.front()) : nullptr)
+        bill.tiles = {rowOf(*booked)};
       break;
+    }
     case Op::AddConsumption:
       // The room editions take the top-up off first: their steps one by one.
       if (soft != 21 && soft != 22 && soft != 24) {

@@ -289,8 +289,8 @@ class TestCheckout : public QObject {
   void checkoutOkWaitsOnTwoExchanges();
   void addingTheSameGoodsAgainKeepsOneStockRow_data() { testsupport::AddEngineRows(); }
   void addingTheSameGoodsAgainKeepsOneStockRow();
-  void openingAndAddingWindowsReadInOneExchange_data() { testsupport::AddEngineRows(); }
-  void openingAndAddingWindowsReadInOneExchange();
+  void deskWindowsReadInOneExchange_data() { testsupport::AddEngineRows(); }
+  void deskWindowsReadInOneExchange();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
   void takenCodeSettlesUnderANewOne();
   void codeSavedDuringTheCommitSettlesUnderTheNextCode();
@@ -1021,11 +1021,12 @@ void TestCheckout::checkoutOkWaitsOnTwoExchanges() {
 
 // The opening window reads the tile's own record (a reserved room) and
 // proposes the bill's number; the adding window reads the bill and its
-// lines with the running charges brought to now; the deposit window the
-// bill and the deposit's number. On a server each is one
+// lines with the running charges brought to now; the booking window the
+// room's record and the booking's number; the deposit window the bill and
+// the deposit's number. On a server each is one
 // exchange (two when a charge moved: written, and the lines read again
 // after the commit), and what they show is what is stored.
-void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
+void TestCheckout::deskWindowsReadInOneExchange() {
   ROAD_OPEN(r);
   testsupport::ScriptedPrompter prompter;
   // A card opened and served first: the connection has its statements
@@ -1069,6 +1070,13 @@ void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
   }
   QVERIFY(shown);
   QCOMPARE(running.room().TotalPrice, r.b.dec("Select TotalPrice From Hotel_BKKD Where BillCode='SPKD-DEMO-01'"));
+  // A booking started on a room: the room's record and the booking's number.
+  qint64 booking = -1;
+  RoadWindow book = r.board(1163, QStringLiteral("204"), kRoomPage, {}, &booking);
+  QVERIFY(book.e);
+  QCOMPARE(int(book.desk().tiles.size()), 1);
+  QCOMPARE(book.desk().tiles.front().code, QStringLiteral("204"));
+  QVERIFY(book.room().BillCode.startsWith(QStringLiteral("KFYD")));
   // A deposit on A004's bill: the bill and the deposit's number, which its OK stores.
   qint64 deposit = -1;
   RoadWindow paid = r.board(1165, QStringLiteral("A004"), kOwnPage, {}, &deposit);
@@ -1081,12 +1089,13 @@ void TestCheckout::openingAndAddingWindowsReadInOneExchange() {
   QCOMPARE(r.b.dec("Select Sum(YJMoney) From Hotel_YJGL Where BillCode=?", {depositCode}), D("30"));
   QCOMPARE(r.b.db().TransDepth(), 0);
   qInfo() << "round trips of the window: opening" << opening << "reserved room" << reserved << "adding" << adding
-          << "adding, a charge moved" << moved << "deposit" << deposit;
+          << "adding, a charge moved" << moved << "booking" << booking << "deposit" << deposit;
   if (engine != 1) return;
   QVERIFY2(opening <= 1, qPrintable(QString::number(opening)));
   QVERIFY2(reserved <= 1, qPrintable(QString::number(reserved)));
   QVERIFY2(adding <= 1, qPrintable(QString::number(adding)));
   QVERIFY2(moved <= 2, qPrintable(QString::number(moved)));
+  QVERIFY2(booking <= 1, qPrintable(QString::number(booking)));
   QVERIFY2(deposit <= 1, qPrintable(QString::number(deposit)));
 }
 
