@@ -5,6 +5,7 @@
 
 #include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
+#include "core/db/Dialect.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowSet.h"
 #include "core/db/UnitOfWork.h"
@@ -120,6 +121,25 @@ void TestDbRecordset::fieldsByNameIgnoreCase() {
   auto all = db_->OpenRecordset(QStringLiteral("Select * From Bill"));
   QCOMPARE(all->FieldName(all->FieldIndex("billdate")), QStringLiteral("BillDate"));
   QCOMPARE(all->FieldName(all->FieldIndex("left")), QStringLiteral("Left"));
+  // Asked again, a statement answers under the same names; statements whose
+  // columns the server names alike keep their own spellings, also once the
+  // statements' translations are made afresh.
+  const struct {
+    const char* sql;
+    QStringList names;
+  } asked[] = {
+      {"Select billcode, Amount As SumHK From Bill Where ID = 1", {"BillCode", "SumHK"}},
+      {"Select billcode, Amount As sumhk From Bill Where ID = 1", {"BillCode", "sumhk"}},
+      {"Select billcode, Amount As SUMHK From Bill Where ID = 1", {"BillCode", "SUMHK"}},
+  };
+  for (int round = 0; round < 4; ++round) {
+    if (round == 2) core::Dialect::ClearCache();
+    for (const auto& a : asked) {
+      auto again = db_->OpenRecordset(QString::fromLatin1(a.sql));
+      QVERIFY(again);
+      QCOMPARE(again->FieldNames(), a.names);
+    }
+  }
 }
 
 // An older database may lack a column: reading it must be recognisable and

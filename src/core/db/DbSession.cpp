@@ -353,6 +353,7 @@ void DbSession::close() {
   tables_.clear();
   newRows.clear();
   pgNames_.clear();
+  shownNames_.clear();
   pgNamesLoaded_ = false;
   sqlite_.attach(nullptr);
   if (db_.isValid()) {
@@ -542,8 +543,7 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
   if (rows) {
     pgRows(res.get(), *rows);
     // Only now: looking names up runs a query of its own.
-    if (t)
-      for (qsizetype c = 0; c < rows->names.size(); ++c) rows->names[c] = displayName(rows->names[c], t);
+    if (t) showNames(rows->names, *t);
   }
   const char* affected = PQcmdTuples(res.get());
   rowsAffected = affected && *affected ? QByteArray(affected).toInt() : -1;
@@ -1019,7 +1019,7 @@ bool DbSession::commitQueued(std::vector<Together>* after, std::vector<Queued> a
 void DbSession::takeAnswer(const pg_result* r, const Translation& t, Together& a) {
   if (a.query) {
     pgRows(r, a.rows);
-    for (qsizetype c = 0; c < a.rows.names.size(); ++c) a.rows.names[c] = displayName(a.rows.names[c], &t);
+    showNames(a.rows.names, t);
   }
   a.table = t.table;
   const char* n = PQcmdTuples(const_cast<PGresult*>(r));
@@ -1284,6 +1284,7 @@ QStringList DbSession::uniqueColumns(const QString& table) {
 
 void DbSession::loadPgNames() {
   pgNamesLoaded_ = true;
+  shownNames_.clear();
   RowSet r;
   const QString saved = lastError;
   if (runNative(QStringLiteral("SELECT lname, name FROM tv_names WHERE to_regclass('tv_names') IS NOT NULL"), {}, &r)) {
@@ -1308,6 +1309,23 @@ QString DbSession::displayName(const QString& engineName, const Translation* t) 
   return engineName;
 }
 
+// The same statement answers with the same columns: their shown names are
+// looked up once (a query of eighty columns took 240 hash look-ups and as
+// many new strings at every call).
+void DbSession::showNames(QStringList& names, const Translation& t) {
+  const auto kept = shownNames_.constFind(&t);
+  if (kept != shownNames_.constEnd() && kept->engine == names && kept->names == t.names && kept->aliases == t.aliases) {
+    names = kept->shown;
+    return;
+  }
+  ShownNames s{t.names, t.aliases, names, {}};
+  for (QString& name : names) name = displayName(name, &t);
+  // displayName may have loaded the spellings (and emptied the kept names).
+  if (shownNames_.size() >= 512) shownNames_.clear();
+  s.shown = names;
+  shownNames_.insert(&t, std::move(s));
+}
+
 void DbSession::rememberPgNames(const Translation& t) {
   if (!pgNamesLoaded_) loadPgNames();
   QStringList rows;
@@ -1316,6 +1334,7 @@ void DbSession::rememberPgNames(const Translation& t) {
     const QString key = Dialect::FoldName(name);
     if (name == key || pgNames_.contains(key) || key.size() > 128) continue;
     pgNames_.insert(key, name);
+    shownNames_.clear();
     rows << QStringLiteral("(?, ?)");
     values << key << name;
   }

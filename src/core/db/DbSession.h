@@ -119,6 +119,8 @@ class DbSession {
 
   // The spelling of a result column on PostgreSQL, which returns names folded.
   QString displayName(const QString& engineName, const Translation* t);
+  // The columns of a statement's answer renamed as displayName names them.
+  void showNames(QStringList& names, const Translation& t);
 
   QVariant lastInsertId() const { return lastInsertId_; }
   // The most values one statement may carry.
@@ -205,6 +207,16 @@ class DbSession {
   SqliteRunner sqlite_;
   QHash<QString, TableInfo> tables_;
   QHash<QString, QString> pgNames_;
+  // What showNames gave a statement's columns, kept for its translation
+  // with what it went by (the translation's spellings are shared, not
+  // copied, and compare at once while they are the same); gone when the
+  // spellings above change.
+  struct ShownNames {
+    QHash<QString, QString> names, aliases;
+    QStringList engine;
+    QStringList shown;
+  };
+  QHash<const Translation*, ShownNames> shownNames_;
   QHash<QByteArray, QByteArray> pgStatements_;  // text and value types -> prepared name
   qint64 pgStatementSerial_ = 0;
   bool pgNamesLoaded_ = false;
