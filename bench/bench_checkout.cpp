@@ -692,6 +692,9 @@ int main(int argc, char** argv) {
   const int messagesBefore = int(prompter.others().size());
   ServerProfile roadProfile;
   roadProfile.Start(b.db().DBName(), b.db().Scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), b.db());
+  // A profiler started from outside can wait for this line too.
+  std::printf("the desks take the program's road now\n");
+  std::fflush(stdout);
   wall.restart();
   const CpuMeter roadCpu = CpuMeter::Now();
   threads.clear();
