@@ -79,6 +79,8 @@ class TestFieldMap : public QObject {
   void unsetDateIsStoredAsNull();
   void statementsQuoteNamesAndBindValues();
   void declaringAColumnAgainReplacesIt();
+  void rowsOfTwoTablesInTurn_data() { testsupport::AddEngineRows(); }
+  void rowsOfTwoTablesInTurn();
 
  private:
   core::DbTool* open(int engine);
@@ -236,6 +238,41 @@ void TestFieldMap::declaringAColumnAgainReplacesIt() {
   QVERIFY(field->load(line, QStringLiteral("v")));
   QCOMPARE(line.Remark, QStringLiteral("v"));
   QVERIFY(line.Code.isEmpty());
+}
+
+// One map reading the rows of two tables in turn, their columns in other
+// orders, as a header is copied into a bill of another kind: each row's
+// values land in their own members every time.
+void TestFieldMap::rowsOfTwoTablesInTurn() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  core::DbTool* db = open(engine);
+  QVERIFY(db);
+  QVERIFY(db->Execute(QStringLiteral("Insert Into MapLines (ID, Code, Qty, Price, Remark) Values (1, 'NEW', 5, 1.5, 'n')")));
+  QVERIFY(db->Execute(QStringLiteral("Insert Into OldLines (ID, Code, Qty, Price) Values (2, 'OLD', 9, 4)")));
+  const auto map = lineMap();
+  const QString queries[] = {
+      QStringLiteral("Select Remark, Price, Qty, Code, ID From MapLines"),
+      QStringLiteral("Select Code, ID, Qty, Price From OldLines"),
+      QStringLiteral("Select Qty, Code From MapLines"),
+      QStringLiteral("Select Price, Extra, Code From MapLines"),
+      QStringLiteral("Select ID, Price, Qty, Code From OldLines"),
+  };
+  const char* expected[] = {"1|NEW|5|1.5|n|", "2|OLD|9|4||", "0|NEW|5|0||", "0|NEW|0|1.5||Extra", "2|OLD|9|4||"};
+  for (int round = 0; round < 3; ++round) {
+    for (int q = 0; q < 5; ++q) {
+      core::RecordsetPtr rs = db->OpenRecordset(queries[q]);
+      QVERIFY(rs && !rs->Eof());
+      MapLine line;
+      map.Load(line, *rs);
+      const QString got = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                              .arg(line.ID)
+                              .arg(line.Code)
+                              .arg(line.Qty)
+                              .arg(line.Price.toString(), line.Remark, line.unknownColumns.join(QLatin1Char(',')));
+      QCOMPARE(got, QString::fromLatin1(expected[q]));
+    }
+  }
 }
 
 TV_TEST_GUILESS_MAIN(TestFieldMap)

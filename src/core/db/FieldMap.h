@@ -18,6 +18,7 @@
 //   kMap.Load(hotel, *rs);
 //   kMap.Insert(db, "Hotel_BKKD", hotel, db.TableColumns("Hotel_BKKD"));
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -239,28 +240,39 @@ class FieldMap {
                   dir == FieldDir::LoadOnly ? Saver() : std::move(save));
   }
 
-  // Field index per column of the recordset (-1 unmapped); the last plan is
-  // kept, since the rows of one query share their column list.
+  // Field index per column of the recordset (-1 unmapped). A few plans are
+  // kept, the last used first: the rows of one query share their column
+  // list, and a record copied from one table into another (a header into a
+  // new bill of another kind) uses two lists in turn.
   std::shared_ptr<const std::vector<int>> planFor(const Recordset& rs) const {
     const QStringList names = rs.FieldNames();
     std::lock_guard<std::mutex> lock(planMutex_);
-    if (!plan_ || !names.isSharedWith(planNames_) || plan_->size() != size_t(names.size())) {
-      auto plan = std::make_shared<std::vector<int>>();
-      plan->reserve(size_t(names.size()));
-      for (const QString& n : names) plan->push_back(index_.value(n.toLower(), -1));
-      planNames_ = names;
-      plan_ = std::move(plan);
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      if (plans_[i].names != names) continue;  // same list shared: one pointer compare
+      if (i > 0) std::rotate(plans_.begin(), plans_.begin() + long(i), plans_.begin() + long(i) + 1);
+      plans_.front().names = names;  // shared from now on
+      return plans_.front().plan;
     }
-    return plan_;
+    auto plan = std::make_shared<std::vector<int>>();
+    plan->reserve(size_t(names.size()));
+    for (const QString& n : names) plan->push_back(index_.value(n.toLower(), -1));
+    if (plans_.size() == kPlansKept) plans_.pop_back();
+    plans_.insert(plans_.begin(), Plan{names, plan});
+    return plans_.front().plan;
   }
+
+  struct Plan {
+    QStringList names;
+    std::shared_ptr<const std::vector<int>> plan;
+  };
+  static constexpr size_t kPlansKept = 4;
 
   std::vector<Field> fields_;
   QHash<QString, int> index_;  // lower-case column -> field
   std::function<void(T&, Recordset&, int, bool)> unmapped_;
   std::function<void(const QString&, const QString&)> refused_;
   mutable std::mutex planMutex_;
-  mutable QStringList planNames_;
-  mutable std::shared_ptr<const std::vector<int>> plan_;
+  mutable std::vector<Plan> plans_;  // the last used first
 };
 
 }  // namespace core
