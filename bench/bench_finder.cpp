@@ -208,7 +208,7 @@ int Run(QApplication& app) {
     return b;
   };
   const auto settled = books.updateSettled;
-  books.updateSettled = [&](const QString& c, int a, int b) {
+  books.updateSettled = [&](const QStringList& c, int a, int b) {
     QElapsedTimer t;
     t.start();
     const bool ok = settled(c, a, b);

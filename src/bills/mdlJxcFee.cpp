@@ -120,10 +120,22 @@ bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable)
 
 bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark,
                          QString* reason) {
+  return UpdateRelOrdersByFee({relBillCode}, orderType, relOrderType, remark, reason);
+}
+
+bool UpdateRelOrdersByFee(const QStringList& relBillCodes, int orderType, int relOrderType, const QString& remark,
+                          QString* reason) {
   core::DbTool* db = AccountDb();
   const QString lines = GetTableProp(orderType);
   if (!db || lines.isEmpty()) return false;
+  if (relBillCodes.isEmpty()) return true;
   const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And EditFlag>-1") : QString();
+  QString marks;
+  QVariantList codes;
+  for (const QString& c : relBillCodes) {
+    marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    codes << c;
+  }
   bool oldDatabase = false;
   // Part of the caller's unit, with no savepoint of its own: a failure here
   // fails the caller's save, which is undone.
@@ -131,36 +143,40 @@ bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrder
     if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK") && db->DbType() != 0) {
       // A server sums and stores in one round trip; its amounts are exact
       // decimals, so the stored sum is the one a read would hand back.
-      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney = (Select Coalesce(Sum(BCSFMoney), 0) From %1  "
-                                      "Where RelBillCode = ?%2) Where Code = ?")
-                           .arg(lines, live),
-                       {relBillCode, relBillCode})) {
+      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney = (Select Coalesce(Sum(f.BCSFMoney), 0) From %1 f "
+                                      "Where f.RelBillCode = JXC_IOCK.Code%2) Where Code In (%3)")
+                           .arg(lines, live.isEmpty() ? QString() : QStringLiteral(" And f.EditFlag>-1"), marks),
+                       codes)) {
         oldDatabase = true;
         return false;
       }
     } else if (GetTableName(relOrderType) == QLatin1String("JXC_IOCK")) {
       // SQLite keeps amounts as binary fractions: the sum is read as a
       // decimal and stored as one, as every other writer stores amounts.
-      const core::RecordsetPtr sum =
-          db->OpenRecordset(QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
-                            {relBillCode});
-      if (!sum) {
-        oldDatabase = true;
-        return false;
-      }
-      const core::Decimal settled = sum->Eof() ? core::Decimal() : core::Decimal::FromVariant(sum->Field(0));
-      if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =? Where Code = ?"),
-                       {QVariant::fromValue(settled), relBillCode})) {
-        oldDatabase = true;
-        return false;
+      for (const QString& relBillCode : relBillCodes) {
+        const core::RecordsetPtr sum =
+            db->OpenRecordset(QStringLiteral("Select Sum(BCSFMoney) From %1  Where RelBillCode = ?").arg(lines) + live,
+                              {relBillCode});
+        if (!sum) {
+          oldDatabase = true;
+          return false;
+        }
+        const core::Decimal settled = sum->Eof() ? core::Decimal() : core::Decimal::FromVariant(sum->Field(0));
+        if (!db->Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =? Where Code = ?"),
+                         {QVariant::fromValue(settled), relBillCode})) {
+          oldDatabase = true;
+          return false;
+        }
       }
     }
     if (orderType == OrderType::Receipt && params::gAutoCalcCMtlAmount != 0) {
       const QString relLines = GetTableProp(relOrderType);
       if (relLines.isEmpty()) return true;
-      if (!db->Execute(QStringLiteral("Update %1 Set Remark=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
+      QVariantList params{remark};
+      params += codes;
+      if (!db->Execute(QStringLiteral("Update %1 Set Remark=? Where BillCode In (%2)").arg(relLines, marks), params))
         return false;
-      if (!db->Execute(QStringLiteral("Update %1 Set Memos=? Where BillCode=?").arg(relLines), {remark, relBillCode}))
+      if (!db->Execute(QStringLiteral("Update %1 Set Memos=? Where BillCode In (%2)").arg(relLines, marks), params))
         return false;
     }
     return true;

@@ -32,6 +32,10 @@ bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int orde
 // so (kOldDatabase), for the window to show.
 bool UpdateRelOrderByFee(const QString& relBillCode, int orderType, int relOrderType, const QString& remark,
                          QString* reason = nullptr);
+// The same for several related bills of one kind, all with the same remark:
+// on a server one statement sums and stores them all.
+bool UpdateRelOrdersByFee(const QStringList& relBillCodes, int orderType, int relOrderType, const QString& remark,
+                          QString* reason = nullptr);
 
 inline const QString kOldDatabase =
     QStringLiteral("系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！");

@@ -1,6 +1,9 @@
 #include "finder/Settlement.h"
 
+#include <algorithm>
+
 #include <QHash>
+#include <QSet>
 
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
@@ -182,20 +185,37 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     const qint32 firstId = dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_SFDetail"), QStringLiteral("ID"),
                                                               int(run.rows.size()));
     if (firstId <= 0) return fail(db.LastError());
+    // The run's lines in one statement (a few when the run is long), then
+    // its sources' settled amounts in one more.
+    constexpr int kLinesAStatement = 100;  // 9 values a line, within any engine's limit
     qint32 id = firstId - 1;
-    for (int i : run.rows) {
-      const SettleRow& r = rows[i];
-      ++id;
+    QStringList sources;
+    QSet<QString> seen;
+    for (int from = 0; from < run.rows.size(); from += kLinesAStatement) {
+      QString values;
+      QVariantList params;
+      for (int k = from; k < std::min<int>(int(run.rows.size()), from + kLinesAStatement); ++k) {
+        const SettleRow& r = rows[run.rows[k]];
+        values += values.isEmpty() ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '', '')")
+                                   : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '', '')");
+        params << ++id << bill->code << r.code << (r.billDate.isValid() ? r.billDate : context.now)
+               << r.total.toVariant() << mode.sourceType << r.settled.toVariant() << r.unpaid().toVariant()
+               << r.now.toVariant();
+        if (!seen.contains(r.code)) {
+          seen.insert(r.code);
+          sources << r.code;
+        }
+      }
       const bool ok = db.Execute(
           QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode, RelBillCode, RelBillDate, RelTotalPrice, RelOrderType, "
-                         "YSFMoney, WSFMoney, BCSFMoney, YTMoney, BCJHMoney, Remark, Memos, FeeType, FeeName) "
-                         "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '', '')"),
-          {id, bill->code, r.code, r.billDate.isValid() ? r.billDate : context.now, r.total.toVariant(),
-           mode.sourceType, r.settled.toVariant(), r.unpaid().toVariant(), r.now.toVariant()});
+                         "YSFMoney, WSFMoney, BCSFMoney, YTMoney, BCJHMoney, Remark, Memos, FeeType, FeeName) Values ") +
+              values,
+          params);
       if (!ok) return fail(db.LastError());
-      if (!books.updateSettled(r.code, mode.billType, mode.sourceType))
-        return fail(QStringLiteral("单据[") + r.code + QStringLiteral("]的已") + mode.word + QStringLiteral("金额无法更新"));
     }
+    if (!books.updateSettled(sources, mode.billType, mode.sourceType))
+      return fail(QStringLiteral("单据[") + sources.join(QStringLiteral("],[")) + QStringLiteral("]的已") + mode.word +
+                  QStringLiteral("金额无法更新"));
     if (!books.updatePartner(mode.billType, bill->code)) return fail(QStringLiteral("往来单位的金额无法更新"));
     result.bills << *bill;
   }

@@ -108,8 +108,9 @@ struct SettlementBooks {
   // from the source bill with the request's values; nullopt (and why) when
   // the source cannot be read or the header not written.
   std::function<std::optional<NewBill>(const NewBillRequest&, QString* why)> addBill;
-  // The source bill's settled amount from its fee lines.
-  std::function<bool(const QString& sourceCode, int billType, int sourceType)> updateSettled;
+  // The source bills' settled amounts from their fee lines (a run's sources,
+  // each once).
+  std::function<bool(const QStringList& sourceCodes, int billType, int sourceType)> updateSettled;
   // The partner totals of the new bill's partner.
   std::function<bool(int billType, const QString& code)> updatePartner;
 };

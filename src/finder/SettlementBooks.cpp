@@ -64,8 +64,8 @@ SettlementBooks SettlementBooksOfBills(core::DbTool& db, core::DbTool& sysDb) {
     }
     return NewBill{o.Code, o.ID};
   };
-  books.updateSettled = [](const QString& sourceCode, int billType, int sourceType) {
-    return bills::mdlJxc::UpdateRelOrderByFee(sourceCode, billType, sourceType, QString());
+  books.updateSettled = [](const QStringList& sourceCodes, int billType, int sourceType) {
+    return bills::mdlJxc::UpdateRelOrdersByFee(sourceCodes, billType, sourceType, QString());
   };
   // The new bill adds its own share: its partner's other bills are not summed again.
   books.updatePartner = [ado](int billType, const QString& code) {

@@ -81,6 +81,8 @@ class TestSettlement : public QObject {
   void codeOfAnotherPartnersBillRefused();
   void newBillStartsUnaudited_data() { testsupport::AddEngineRows(); }
   void newBillStartsUnaudited();
+  void longRunWritesEveryLine_data() { testsupport::AddEngineRows(); }
+  void longRunWritesEveryLine();
 };
 
 void TestSettlement::runsOfMarkedRows_data() {
@@ -278,6 +280,57 @@ void TestSettlement::newBillStartsUnaudited() {
   QCOMPARE(rs->Text("InAccount"), QStringLiteral("现金"));
   QCOMPARE(rs->Text("OldCode"), QStringLiteral("XS-1"));
   QCOMPARE(Decimal::FromVariant(rs->Field("TotalPrice")), Dec("100.46"));
+}
+
+// A customer's run longer than one statement of lines takes: every marked
+// row is a line with its own values, a bill marked twice settles both marks,
+// and each source holds what its lines settled.
+void TestSettlement::longRunWritesEveryLine() {
+  FINDER_OPEN(b);
+  QVERIFY2(Fixture().setUp(b), qPrintable(b.error()));
+  constexpr int kMore = 130;
+  for (int i = 0; i < kMore; ++i)
+    QVERIFY2(Delivery(b, 10 + i, QStringLiteral("XL-%1").arg(i, 3, 10, QLatin1Char('0')), "甲", "100"),
+             qPrintable(b.error()));
+  QList<SettleRow> rows{Row("XS-1", "甲", "200", "50")};
+  for (int i = 0; i < kMore; ++i) {
+    SettleRow r = Row(QStringLiteral("XL-%1").arg(i, 3, 10, QLatin1Char('0')), "甲", "100", "");
+    r.now = Decimal(1 + i % 50);
+    r.settled = Decimal(i % 3);
+    rows << r;
+  }
+  rows << Row("XS-1", "甲", "200", "70.25") << Row("XS-3", "乙", "150", "15");
+  const auto r = finder::GenerateSettlements(b.db(), finder::SettleModeOf(1404), rows, Context(),
+                                             finder::SettlementBooksOfBills(b.db(), b.sys()));
+  QVERIFY2(r.ok, qPrintable(r.why));
+  QCOMPARE(r.bills.size(), 2);
+  const QString first = r.bills[0].code;
+  QCOMPARE(b.count("Select Count(*) From JXC_SFDetail Where BillCode=?", {first}), kMore + 2);
+  QCOMPARE(b.count("Select Count(Distinct ID) From JXC_SFDetail"), kMore + 3);
+  QCOMPARE(b.count("Select Max(ID)-Min(ID) From JXC_SFDetail Where BillCode=?", {first}), kMore + 1);
+  Decimal total;
+  for (int i = 0; i < kMore; ++i) {
+    const QString code = QStringLiteral("XL-%1").arg(i, 3, 10, QLatin1Char('0'));
+    const core::RecordsetPtr line = b.db().OpenRecordset(
+        QStringLiteral("Select BCSFMoney, YSFMoney, WSFMoney, RelTotalPrice, RelOrderType, RelBillDate From JXC_SFDetail "
+                       "Where RelBillCode=?"),
+        {code});
+    QVERIFY(line && !line->Eof());
+    QCOMPARE(Decimal::FromVariant(line->Field("BCSFMoney")), Decimal(1 + i % 50));
+    QCOMPARE(Decimal::FromVariant(line->Field("YSFMoney")), Decimal(i % 3));
+    QCOMPARE(Decimal::FromVariant(line->Field("WSFMoney")), Decimal(100 - i % 3));
+    QCOMPARE(Decimal::FromVariant(line->Field("RelTotalPrice")), Decimal(100));
+    QCOMPARE(line->Int("RelOrderType"), 41);
+    QCOMPARE(line->Field("RelBillDate").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code=?", {code}), Decimal(1 + i % 50));
+    total += Decimal(1 + i % 50);
+  }
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-1'"), Dec("120.25"));
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-2'"), Dec("0"));
+  QCOMPARE(b.dec("Select YSFMoney From JXC_IOCK Where Code='XS-3'"), Dec("15"));
+  QCOMPARE(b.dec("Select TotalPrice From JXC_SFB Where Code=?", {first}), total + Dec("120.25"));
+  QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Customer Where Code='C1'"), total + Dec("120.25"));
+  QCOMPARE(b.dec("Select TotalYSFMoney From Pub_Customer Where Code='C2'"), Dec("15"));
 }
 
 TV_TEST_GUILESS_MAIN(TestSettlement)
