@@ -31,7 +31,7 @@ using Together = core::DbTool::Together;
 // refusal costs what it did alone (a proposal's count then walks, a failed
 // read fails the preparation as before).
 void readTogether(core::DbTool& db, std::vector<Together>& batch) {
-  if (db.RunTogether(batch)) return;
+  if (batch.empty() || db.RunTogether(batch)) return;
   for (Together& t : batch)
     if (t.query && !t.rows) t.rows = db.OpenRecordset(t.sql, t.params);
 }
