@@ -889,6 +889,16 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
+  // The checks after the mark ran on the one plan the server keeps for
+  // them, not on one made afresh for this checkout's codes.
+  if (engine == 1) {
+    core::RecordsetPtr plans = r.b.db().OpenRecordset(
+        QStringLiteral("Select custom_plans, generic_plans From pg_prepared_statements "
+                       "Where statement Like 'Select (Select Sum(SumP) From Hotel_XFMX Where BillCode In%'"));
+    QVERIFY2(plans && !plans->Eof(), qPrintable(r.b.db().LastError()));
+    QCOMPARE(plans->Field(0).toLongLong(), 0);
+    QVERIFY(plans->Field(1).toLongLong() > 0);
+  }
 }
 
 // The OK of an opening and of an added drink used to send each row and each
