@@ -30,8 +30,19 @@ using Together = core::DbTool::Together;
 // server refused, each read left unanswered is asked again on its own: the
 // refusal costs what it did alone (a proposal's count then walks, a failed
 // read fails the preparation as before).
+// The window's reads in one exchange. They run on the plans the server
+// keeps for them: it would plan the group's lines afresh at every window
+// (2.4 ms a plan against 0.3 ms to run it) and the group's tiles too.
 void readTogether(core::DbTool& db, std::vector<Together>& batch) {
-  if (batch.empty() || db.RunTogether(batch)) return;
+  if (batch.empty()) return;
+  std::vector<Together> kept;
+  db.KeepPlansFrom(kept);
+  const size_t from = kept.size();
+  kept.insert(kept.end(), batch.begin(), batch.end());
+  db.KeepPlansTo(kept);
+  const bool read = db.RunTogether(kept);
+  std::copy(kept.begin() + std::ptrdiff_t(from), kept.begin() + std::ptrdiff_t(from + batch.size()), batch.begin());
+  if (read) return;
   for (Together& t : batch)
     if (t.query && !t.rows) t.rows = db.OpenRecordset(t.sql, t.params);
 }
@@ -268,14 +279,18 @@ core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringLi
   if (!rs) return nullptr;
   // A bill that cannot be charged keeps its lines and totals (logged).
   bool wrote = false;
-  std::vector<Together> again{Together(read.sql, read.params, true)};
+  std::vector<Together> again;
+  db.KeepPlansFrom(again);
+  const size_t readAt = again.size();
+  again.emplace_back(read.sql, read.params, true);
+  db.KeepPlansTo(again);
   const rooms::charging::Step step =
       rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored, wrote, &again);
   if (!step.ok) kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, step.error);
   for (auto it = step.skipped.begin(); it != step.skipped.end(); ++it)
     kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, it.key() + QStringLiteral(": ") + it.value());
   if (charged) *charged = step.ok && step.skipped.isEmpty();
-  if (wrote) rs = again.front().rows ? again.front().rows : db.OpenRecordset(read.sql, read.params);
+  if (wrote) rs = again[readAt].rows ? again[readAt].rows : db.OpenRecordset(read.sql, read.params);
   if (rs) rs->MoveFirst();
   if (rs && rs->Eof()) return nullptr;
   return rs;

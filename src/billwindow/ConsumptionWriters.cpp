@@ -1038,10 +1038,10 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
                                 std::vector<core::DbTool::Together>& batch) {
     batch.emplace_back(markSql, markValues, markReads);
     if (!checks.isEmpty()) {
-      if (onServer) batch.emplace_back(QStringLiteral("Set Local plan_cache_mode To force_generic_plan"), QVariantList{});
+      s.db.KeepPlansFrom(batch);
       checksAt = batch.size();
       batch.emplace_back(QStringLiteral("Select ") + checks.join(QStringLiteral(", ")), checkValues, true);
-      if (onServer) batch.emplace_back(QStringLiteral("Set Local plan_cache_mode To auto"), QVariantList{});
+      s.db.KeepPlansTo(batch);
     }
     return s.db.RunTogether(batch) || s.fail();
   };

@@ -889,15 +889,20 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   QVERIFY(w.e);
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.count("Select Count(*) From Hotel_BKKD Where RelBillCode=?", {w.room().BillCode}), 3);
-  // The checks after the mark ran on the one plan the server keeps for
-  // them, not on one made afresh for this checkout's codes.
+  // The checks after the mark, and the window's reads of the group's tiles
+  // and lines, ran on the one plan the server keeps for each, not on one
+  // made afresh for this checkout's codes.
   if (engine == 1) {
-    core::RecordsetPtr plans = r.b.db().OpenRecordset(
-        QStringLiteral("Select custom_plans, generic_plans From pg_prepared_statements "
-                       "Where statement Like 'Select (Select Sum(SumP) From Hotel_XFMX Where BillCode In%'"));
-    QVERIFY2(plans && !plans->Eof(), qPrintable(r.b.db().LastError()));
-    QCOMPARE(plans->Field(0).toLongLong(), 0);
-    QVERIFY(plans->Field(1).toLongLong() > 0);
+    for (const char* statement : {"Select (Select Sum(SumP) From Hotel_XFMX Where BillCode In%",
+                                  "Select S.tv_yj, S.tv_tp, S.tv_hk, S.tv_lines, S.tv_listed, X.* From%",
+                                  "Select T.ID As tv_tile%"}) {
+      core::RecordsetPtr plans = r.b.db().OpenRecordset(
+          QStringLiteral("Select Sum(custom_plans), Sum(generic_plans) From pg_prepared_statements Where statement Like ?"),
+          {QString::fromLatin1(statement)});
+      QVERIFY2(plans && !plans->Eof(), qPrintable(r.b.db().LastError()));
+      QVERIFY2(plans->Field(1).toLongLong() > 0, statement);
+      QVERIFY2(plans->Field(0).toLongLong() == 0, statement);
+    }
   }
 }
 

@@ -155,6 +155,14 @@ bool DbTool::CommitTransThen(std::vector<Together>& after) {
   return ok;
 }
 
+void DbTool::KeepPlansFrom(std::vector<Together>& batch) const {
+  if (engine() == Engine::Postgres) batch.emplace_back(QStringLiteral("Set plan_cache_mode To force_generic_plan"));
+}
+
+void DbTool::KeepPlansTo(std::vector<Together>& batch) const {
+  if (engine() == Engine::Postgres) batch.emplace_back(QStringLiteral("Reset plan_cache_mode"));
+}
+
 bool DbTool::ExecuteAtCommit(const QString& sql, const QVariantList& params) { return session_->runAtCommit(sql, params); }
 
 QVariant DbTool::Scalar(const QString& sql, const QVariantList& params) {

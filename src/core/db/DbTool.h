@@ -122,6 +122,13 @@ class DbTool {
   // after the commit. False when the commit failed (nothing of `after` ran
   // then); a statement of `after` that failed has its `error`.
   bool CommitTransThen(std::vector<Together>& after);
+  // On a server, the statements a batch takes between these two run on the
+  // plan the server keeps for any values (each planned once), not on plans
+  // made for each call's own values: for statements whose plan costs the
+  // server more to make than to run. A batch that fails leaves the setting
+  // as it was. Nothing is added elsewhere.
+  void KeepPlansFrom(std::vector<Together>& batch) const;
+  void KeepPlansTo(std::vector<Together>& batch) const;
   // Deletes every row. The name must be a valid identifier.
   bool ClearTable(const QString& table);
   // Runs a script of the neutral schema dialect (docs/schema-dialect.md):
