@@ -705,8 +705,73 @@ bool RefreshStockCaches(const QString& warehouse, const std::vector<clsMtl*>& li
   return refreshFromHistory(*db, ckName, lines, writtenBill, atCommit);
 }
 
+// The cache rows of the goods as they stand, oldest first, with their figure
+// and whether it is a running one.
+core::DbTool::Together cacheRowsRead(const QString& ckName, const QStringList& codes) {
+  QVariantList params{ckName};
+  for (const QString& code : codes) params << code;
+  return core::DbTool::Together(
+      QStringLiteral("Select ID, CLCode, Amount, UpAmount, DownAmount, GG From JXC_CKCJB Where %1 And CLCode In (%2) "
+                     "Order By ID")
+          .arg(warehouseIs(ckName), stockMarks(int(codes.size()))),
+      params, true);
+}
+
+// The movements of the lines just added, by line ID.
+core::DbTool::Together addedMovesRead(const QString& ckName, const QString& bill, const std::vector<clsMtl*>& lines) {
+  QVariantList params{ckName, bill};
+  QStringList marks;
+  for (const clsMtl* line : lines)
+    if (line) {
+      params << line->ID;
+      marks << QStringLiteral("?");
+    }
+  return core::DbTool::Together(QStringLiteral("Select ID, CLCode, IOType*Amount As Moved From %1 Where %2 And "
+                                               "BillCode = ? And ID In (%3)")
+                                    .arg(stockView(), warehouseIs(ckName), marks.join(QStringLiteral(", "))),
+                                params, true);
+}
+
+// The added lines' pairs moved by their movements (StockRefresh::added);
+// the pairs with no running row, or several, are summed from history.
+bool moveAddedStock(DbTool& db, StockRefresh& plan, bool atCommit) {
+  if (plan.reads.size() < 2 || !plan.reads[0].rows || !plan.reads[1].rows) return false;
+  std::map<QString, std::vector<std::pair<qint64, Decimal>>> rows;  // code -> (ID, figure), oldest first
+  std::map<QString, bool> running;
+  for (core::Recordset& rs = *plan.reads[0].rows; !rs.Eof(); rs.MoveNext()) {
+    const QString code = rs.Text(QStringLiteral("CLCode"));
+    rows[code].emplace_back(rs.Int(QStringLiteral("ID")), rs.Dec(QStringLiteral("Amount")));
+    running[code] = rs.Text(QStringLiteral("GG")) == QLatin1String("1");
+  }
+  std::map<QString, Decimal> delta, stock;
+  std::map<qint64, Decimal> moved;
+  for (core::Recordset& rs = *plan.reads[1].rows; !rs.Eof(); rs.MoveNext()) {
+    const Decimal m = values::NumberOf(rs.Field(QStringLiteral("Moved")));
+    moved[rs.Int(QStringLiteral("ID"))] = m;
+    delta[rs.Text(QStringLiteral("CLCode"))] += m;
+  }
+  QStringList summed;
+  for (const QString& code : plan.codes) {
+    const auto r = rows.find(code);
+    if (r == rows.end() || r->second.size() != 1 || !running[code]) {
+      summed << code;
+      continue;
+    }
+    stock[code] = r->second.front().second + delta[code];
+    // By the difference on the server: another desk's drink of the same
+    // goods in the meantime is not lost.
+    const QString update = QStringLiteral("Update JXC_CKCJB Set Amount = Amount + ? Where ID = ?");
+    const QVariantList values{QVariant::fromValue(delta[code]), r->second.front().first};
+    if (!delta[code].isZero() && !(atCommit ? db.ExecuteAtCommit(update, values) : db.Execute(update, values)))
+      return false;
+  }
+  if (!summed.isEmpty() && !recomputeStockRows(db, plan.ckName, summed, stock, atCommit)) return false;
+  setStockAfterLines(plan.lines, stock, moved);
+  return true;
+}
+
 bool PlanStockRefresh(const QString& warehouse, const std::vector<clsMtl*>& lines, const QString& writtenBill,
-                      StockRefresh& plan) {
+                      StockRefresh& plan, bool added) {
   plan = StockRefresh{};
   DbTool* db = AccountDb();
   if (!db || (tOpenStockMoves && &tOpenStockMoves->db == db)) return false;
@@ -715,6 +780,12 @@ bool PlanStockRefresh(const QString& warehouse, const std::vector<clsMtl*>& line
   plan.writtenBill = writtenBill;
   plan.codes = codesOfLines(lines, plan.repeated);
   if (plan.codes.size() > kStockCodesPerRead) return false;
+  plan.added = added && !writtenBill.isEmpty() && int(lines.size()) <= kStockCodesPerRead;
+  if (plan.added && !plan.codes.isEmpty()) {
+    plan.reads.push_back(cacheRowsRead(plan.ckName, plan.codes));
+    plan.reads.push_back(addedMovesRead(plan.ckName, writtenBill, lines));
+    return true;
+  }
   if (!plan.codes.isEmpty()) plan.reads.push_back(stockRowsRead(plan.ckName, plan.codes));
   if (!plan.codes.isEmpty() && plan.repeated && !writtenBill.isEmpty())
     plan.reads.push_back(ownMovesRead(plan.ckName, writtenBill));
@@ -725,6 +796,7 @@ bool FinishStockRefresh(StockRefresh& plan, bool atCommit) {
   if (plan.codes.isEmpty()) return true;
   DbTool* db = AccountDb();
   if (!db || plan.reads.empty() || !plan.reads.front().rows) return false;
+  if (plan.added) return moveAddedStock(*db, plan, atCommit);
   std::map<QString, Decimal> stock;
   std::map<QString, PairRows> rows;
   takeStockRows(*plan.reads.front().rows, stock, rows);

@@ -106,16 +106,21 @@ bool RefreshStockCaches(const QString& ckName, const std::vector<clsMtl*>& lines
 // Plan gives the reads (false when the refresh is not to be split: inside a
 // StockMoves scope, more goods than one read takes); once they ran,
 // Finish writes the cache rows and the lines' CurCkSumAmount from their rows.
+// `added`: the lines were all just added under `writtenBill` and no other
+// line of it changed: each pair's cache row moves by their movements
+// instead of the goods' whole history being summed again (a pair whose row
+// cannot be taken as the running figure is still summed).
 struct StockRefresh {
   QString ckName;
   std::vector<clsMtl*> lines;
   QString writtenBill;
   QStringList codes;
   bool repeated = false;
+  bool added = false;
   std::vector<core::DbTool::Together> reads;
 };
 bool PlanStockRefresh(const QString& ckName, const std::vector<clsMtl*>& lines, const QString& writtenBill,
-                      StockRefresh& plan);
+                      StockRefresh& plan, bool added = false);
 bool FinishStockRefresh(StockRefresh& plan, bool atCommit);
 
 // The stock cache kept by movement. A bill's save, delete or void opens a

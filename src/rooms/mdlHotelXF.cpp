@@ -120,6 +120,7 @@ bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, con
 // same kind go together.
 struct LineWrites {
   core::RecordsetPtr added;              // the new lines' rows, one insert
+  bool storedGoods = false;              // a stored goods line written again
   std::vector<QVariantList> placed;      // stored lines kept: (OrderNo, ID)
   std::vector<goods::clsMtl*> effects;   // lines whose kind takes a technician or a room
   std::vector<goods::clsMtl*> goods;     // goods lines whose stock cache is refreshed
@@ -246,6 +247,7 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     case LineKind::RoomCharge: return true;
     default:
       w.goods.push_back(&line);
+      w.storedGoods = w.storedGoods || stored;
       return true;
   }
 }
@@ -347,7 +349,8 @@ bool finishTogether(params::AccountSession& session, const QString& billCode, Li
   };
   if (!w.effects.empty() && !(sendNow() && lineEffects(session, billCode, w))) return false;
   goods::mdlMtl::StockRefresh stock;
-  const bool split = !w.goods.empty() && goods::mdlMtl::PlanStockRefresh(params::gDftCK, w.goods, billCode, stock);
+  const bool split = !w.goods.empty() && goods::mdlMtl::PlanStockRefresh(params::gDftCK, w.goods, billCode, stock,
+                                                                                  !w.storedGoods);
   if (!w.goods.empty() && !split &&
       !(sendNow() && goods::mdlMtl::RefreshStockCaches(params::gDftCK, w.goods, billCode, true)))
     return false;

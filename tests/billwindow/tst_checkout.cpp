@@ -20,6 +20,7 @@
 #include "core/PasswordHash.h"
 #include "core/ShippedData.h"
 #include "core/db/Recordset.h"
+#include "core/db/StatementFault.h"
 #include "frontdesk/BillManager.h"
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/BoardOps.h"
@@ -289,6 +290,8 @@ class TestCheckout : public QObject {
   void checkoutOkWaitsOnTwoExchanges();
   void addingTheSameGoodsAgainKeepsOneStockRow_data() { testsupport::AddEngineRows(); }
   void addingTheSameGoodsAgainKeepsOneStockRow();
+  void drinksMoveTheirStockRowWithoutSummingHistory_data();
+  void drinksMoveTheirStockRowWithoutSummingHistory();
   void deskWindowsReadInOneExchange_data() { testsupport::AddEngineRows(); }
   void deskWindowsReadInOneExchange();
   void takenCodeSettlesUnderANewOne_data() { testsupport::AddEngineRows(); }
@@ -988,6 +991,63 @@ void TestCheckout::addingTheSameGoodsAgainKeepsOneStockRow() {
   QCOMPARE(moved, D("-8"));
   QCOMPARE(r.b.dec("Select Amount From JXC_CKCJB Where CLCode='0511'"), moved);
   QCOMPARE(r.text("Select GG From JXC_CKCJB Where CLCode='0511'").trimmed(), QStringLiteral("1"));
+}
+
+void TestCheckout::drinksMoveTheirStockRowWithoutSummingHistory_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("warehouse");
+  for (int engine = 0; engine < 2; ++engine)
+    for (const char* w : {"", "吧台"})
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + QStringLiteral(": ") +
+                               (*w ? QString::fromUtf8(w) : QStringLiteral("no warehouse"))))
+          << engine << QString::fromUtf8(w);
+}
+
+// A drink added used to sum the goods' whole history in the desk's
+// warehouse to refresh its stock row: the more a drink had sold, the longer
+// each adding took. The row now moves by the drinks just added (the history
+// is summed only for a goods with no running row yet), and still equals the
+// history after each adding.
+void TestCheckout::drinksMoveTheirStockRowWithoutSummingHistory() {
+  QFETCH(int, engine);
+  QFETCH(QString, warehouse);
+  if (engine == 1) TV_REQUIRE_PG();
+  CheckoutRoad r;
+  QVERIFY2(r.open(engine), qPrintable(r.b.error()));
+  testsupport::ScriptedPrompter prompter;
+  const QString keptCK = params::gDftCK;
+  params::gDftCK = warehouse;
+  int summed = 0;
+  const auto restore = qScopeGuard([&] {
+    params::gDftCK = keptCK;
+    core::StatementFault::Install({});
+  });
+  const QString code = r.openCard(QStringLiteral("A004"), "1", "10");
+  QVERIFY2(!code.isEmpty(), qPrintable(prompter.lastMessage()));
+  const QString pair = warehouse.isEmpty() ? QStringLiteral("(CKName='' Or CKName Is Null)") : QStringLiteral("CKName='吧台'");
+  const auto add = [&](const char* amount) {
+    RoadWindow w = r.board(1164, QStringLiteral("A004"));
+    if (!w.e) return false;
+    w.addGoods(QStringLiteral("0511"), QStringLiteral("椰汁"), amount, "10");
+    return r.ok(w);
+  };
+  QVERIFY2(add("1"), qPrintable(prompter.lastMessage()));
+  // From now on a sum over the goods' history fails the save.
+  core::StatementFault::Install([&summed](const QString& sql) {
+    const bool sums = sql.contains(QStringLiteral("Sum(IOType*Amount)"), Qt::CaseInsensitive);
+    summed += sums ? 1 : 0;
+    return sums;
+  });
+  for (const char* amount : {"2", "3"}) {
+    QVERIFY2(add(amount), qPrintable(prompter.lastMessage()));
+    QCOMPARE(summed, 0);
+    QCOMPARE(r.b.count("Select Count(*) From JXC_CKCJB Where CLCode='0511' And " + pair), 1);
+    QCOMPARE(r.b.dec("Select Amount From JXC_CKCJB Where CLCode='0511' And " + pair),
+             r.b.dec("Select Sum(IOType*Amount) From v_cjkcYL Where CLCode='0511' And " + pair));
+  }
+  core::StatementFault::Install({});
+  // The opening's drink and the three added.
+  QCOMPARE(r.b.count("Select Count(*) From Hotel_XFMX Where BillCode=? And CLCode='0511'", {code}), 4);
 }
 
 // The OK of a checkout used to wait on three exchanges with a server inside
