@@ -741,7 +741,7 @@ bool moveAddedStock(DbTool& db, StockRefresh& plan, bool atCommit) {
   for (core::Recordset& rs = *plan.reads[0].rows; !rs.Eof(); rs.MoveNext()) {
     const QString code = rs.Text(QStringLiteral("CLCode"));
     rows[code].emplace_back(rs.Int(QStringLiteral("ID")), rs.Dec(QStringLiteral("Amount")));
-    running[code] = rs.Text(QStringLiteral("GG")) == QLatin1String("1");
+    running[code] = rs.Text(QStringLiteral("GG")).trimmed() == QLatin1String("1");
   }
   std::map<QString, Decimal> delta, stock;
   std::map<qint64, Decimal> moved;
