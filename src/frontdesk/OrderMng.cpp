@@ -5,8 +5,11 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/Dialect.h"
+#include "core/db/ScopedTransaction.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
+#include "platform/PromptService.h"
+#include "rooms/LineWriter.h"
 #include "rooms/mdlHotelOps.h"
 
 namespace frontdesk {
@@ -163,6 +166,22 @@ bool WriteLineCell(params::AccountSession& session, int openingCommand, const Li
     return false;
   }
   core::DbTool& db = session.db();
+  // The desk's consumption lines change through their one writer.
+  if (edit.table.compare(QLatin1String("Hotel_XFMX"), Qt::CaseInsensitive) == 0) {
+    core::ScopedTransaction tx(db);
+    rooms::mdlHotel::LineWriter writer(session, rooms::mdlHotel::LineRoad::SettledBill);
+    if (tx.ok() && writer.SetCell(edit.id, edit.key, w.params.first()) && writer.Finish() && tx.Commit()) {
+      if (name) *name = w.name;
+      return true;
+    }
+    if (!writer.Refusal().isEmpty()) {
+      platform::Warn(writer.Refusal());
+      return false;
+    }
+    kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql,
+                       writer.Error().isEmpty() ? db.LastError() : writer.Error());
+    return false;
+  }
   if (!db.Execute(w.sql, w.params)) {
     kOrderMngLog.Error(QStringLiteral("grdPage_ValidateEdit"), w.sql, db.LastError());
     return false;

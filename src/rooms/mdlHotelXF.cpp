@@ -28,6 +28,7 @@
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelJS.h"
+#include "rooms/LineWriter.h"
 
 namespace rooms::mdlHotel {
 
@@ -90,31 +91,7 @@ void takeTiming(core::RecordsetPtr rs, QHash<qint64, Timing>& out, QStringList& 
   }
 }
 
-bool isTimed(const goods::clsMtl& line) {
-  return line.IsKind(LineKind::Service) || line.IsKind(LineKind::Room) || line.IsKind(LineKind::RoomCharge);
-}
-
-// The line's row under the bill: rewritten in place (stored) or appended
-// under a new ID, which the line takes.
-bool putRow(core::DbTool& db, goods::clsMtl& line, bool stored, int orderNo, const QString& billCode,
-            const QString& userName, const QVariant& stopDate) {
-  core::RecordsetPtr rs =
-      stored ? db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where ID=?"), {line.ID})
-             : db.OpenRecordset(QStringLiteral("Select * From Hotel_XFMX Where 1=-1"));
-  if (!rs || (stored && rs->Eof())) return false;
-  if (!stored) {
-    if (!rs->AddNew()) return false;
-    line.ID = dictionaries::mdlIndex::GetNextID(&db, kLineTable);
-    if (line.ID == 0) return false;
-  }
-  line.BillCode = billCode;
-  line.BillMan = userName;
-  line.CKName = params::gDftCK;
-  line.OrderNo = orderNo;
-  line.Serial(false, *rs);
-  if (stopDate.isValid() && !stopDate.isNull()) rs->SetField(QStringLiteral("StopDate"), stopDate);
-  return rs->Update();
-}
+bool isTimed(const goods::clsMtl& line) { return IsTimedLine(line); }
 
 // What the lines of one save write after each line's own row: rows of the
 // same kind go together.
@@ -182,8 +159,8 @@ void rowInserts(core::DbTool& db, const LineWrites& w, std::vector<core::DbTool:
 // rows) is updated in place when the window changed it and left alone
 // otherwise but for its place; a new line is added under the next of
 // `nextID`. What its kind causes is noted in `w` and done after the rows.
-bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo, const QString& billCode,
-               const QHash<qint64, Timing>& timing, int& nextID, LineWrites& w) {
+bool writeLine(params::AccountSession& session, LineWriter& writer, goods::clsMtl& line, int orderNo,
+               const QString& billCode, const QHash<qint64, Timing>& timing, int& nextID, LineWrites& w) {
   core::DbTool& db = session.db();
   const QString userName = session.user().name;
   const qint64 storedId = line.ID;
@@ -201,7 +178,7 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1, OrderNo=? Where ID=?"), {orderNo, storedId}))
       return false;
     bool marked = false;
-    if (!WriteRefundMark(session, line, &marked)) return false;
+    if (!writer.MarkRefund(line, &marked)) return false;
     return !marked || !line.IsKind(LineKind::Service) || SetJSIdle(line.CodeEx);
   }
   // A stored line keeps its turn and its stop even when an edit in the
@@ -213,7 +190,7 @@ bool writeLine(params::AccountSession& session, goods::clsMtl& line, int orderNo
     stopDate = timing[storedId].stopDate;
   }
   if (stored) {
-    if (!putRow(db, line, true, orderNo, billCode, userName, stopDate)) return false;
+    if (!writer.Rewrite(line, orderNo, billCode, stopDate)) return false;
   } else if (w.together) {
     line.ID = nextID++;
     line.BillCode = billCode;
@@ -486,14 +463,18 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
     // meanwhile) stay as they are.
     LineWrites writes;
     writes.together = adding != nullptr;
+    // Stored lines change through the line writer; the recharge below
+    // writes the bill's totals.
+    LineWriter writer(session, LineRoad::OpenBill);
     for (size_t i = 0; ok && i < lines.size(); ++i) {
       if (!lines[i]) continue;
       before.emplace_back(lines[i]);
-      ok = writeLine(session, *lines[i], int(before.size()), billCode, timing, nextID, writes);
+      ok = writeLine(session, writer, *lines[i], int(before.size()), billCode, timing, nextID, writes);
     }
     bool charged = true;
     ok = ok && (adding ? finishTogether(session, billCode, writes, charged, checkWithLines ? &adding->check : nullptr)
                        : finishLines(session, billCode, writes));
+    ok = ok && writer.Finish(false);
     if (checkWithLines && adding->check.affected == 0) {
       if (adding->refused) adding->refused();
       for (const LineState& s : before) s.restore();
@@ -515,37 +496,6 @@ Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel, const s
   for (const LineState& s : before) s.restore();
   kHotelLog.Error(QStringLiteral("SaveXFMX"), billCode, error);
   return Outcome::Failed(error);
-}
-
-bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& line, int orderNo,
-                       const QString& billCode) {
-  const goods::SessionScope inSession(session);
-  goods::clsMtl row = line;
-  row.StopJS = 1;
-  row.PrintFlag = 0;
-  if (!putRow(session.db(), row, false, orderNo, billCode, session.user().name, {})) return false;
-  return isTimed(row) || goods::mdlMtl::RefreshStockCache(params::gDftCK, row);
-}
-
-bool WriteRefundMark(params::AccountSession& session, const goods::clsMtl& line, bool* marked) {
-  if (marked) *marked = false;
-  if (line.TDFlag == 0 || line.ID <= 0) return true;
-  const goods::SessionScope inSession(session);
-  core::DbTool& db = session.db();
-  QString sql = QStringLiteral("Update Hotel_XFMX Set TDFlag=?, Remark=?");
-  QVariantList values{line.TDFlag, line.Remark};
-  // A refunded timed line charges no more from now on.
-  if (isTimed(line) && line.StopJS == 1) {
-    sql += QStringLiteral(", StopJS=1, StopDate=Case When StopJS=1 Then StopDate Else ? End");
-    values << platform::Now();
-  }
-  values << line.ID;
-  if (!db.Execute(sql + QStringLiteral(" Where ID=? And (TDFlag Is Null Or TDFlag=0)"), values)) return false;
-  if (db.RowsAffected() == 0) return true;
-  if (marked) *marked = true;
-  if (isTimed(line)) return true;
-  goods::clsMtl moved = line;
-  return goods::mdlMtl::RefreshStockCache(line.CKName, moved);
 }
 
 bool DeleteBillLines(params::AccountSession& session, const QStringList& billCodes) {

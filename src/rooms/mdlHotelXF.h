@@ -50,7 +50,8 @@ bool LoadPropMtlRs(params::AccountSession& session, goods::LineGrid& grid, const
 void UpdateGridShow(grid::FlexGridModel& grid, const QString& billCode);
 
 // Saves `lines` into the bill (numbered 1, 2 … in their order): stored lines
-// by their ID (only when changed or renumbered), new lines under new IDs;
+// by their ID (only when changed or renumbered; a changed one through the
+// line writer, LineWriter.h), new lines under new IDs;
 // rows of the bill that `lines` does not hold (another desk's) stay. It
 // makes the technicians of new service lines busy, takes free leisure rooms
 // of room items, refreshes the stock cache of goods lines and recharges the
@@ -86,21 +87,6 @@ goods::Outcome SaveXFMX(params::AccountSession& session, const clsHotel& hotel,
 // unchanged is only placed): goods, services and dishes, not rooms or
 // charges.
 QStringList CatalogueCodes(const std::vector<goods::MtlPtr>& lines);
-
-// Appends a copy of a line added while the bill is being settled, under a
-// new ID in `billCode`, its timing stopped, inside the caller's unit; a
-// goods line refreshes its stock cache. No technician or leisure room is
-// taken: the settlement ends them. False when it could not be written.
-bool AppendSettledLine(params::AccountSession& session, const goods::clsMtl& line, int orderNo,
-                       const QString& billCode);
-
-// Writes the refund mark the window put on a stored line (消费退单: TDFlag,
-// the remark "已退单", and the stop of a timed line) inside the caller's
-// unit; nothing when the line carries no mark or its row has it already. A
-// goods line then leaves the stock with its refund copy: the cache of its
-// warehouse is refreshed. `marked` (when given) tells whether the row took
-// the mark now. False when a statement failed.
-bool WriteRefundMark(params::AccountSession& session, const goods::clsMtl& line, bool* marked = nullptr);
 
 // Deletes the lines of the bills inside the caller's unit and brings the
 // stock cache of their goods back to the movements that remain. False when
