@@ -11,8 +11,35 @@
 #include "goods/LineTable.h"
 #include "goods/mdlMtlGrid.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
 
 namespace walktest {
+
+namespace {
+
+// Where the next-step window of this thread's OK goes.
+thread_local std::function<void(const rooms::HotelPtr&, int, int)>* tFollowOn = nullptr;
+
+}  // namespace
+
+void InstallFollowOnWindows() {
+  rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
+  next.unloadDlg = [](const QString&) {};
+  next.showConsumptionBill = [](const rooms::HotelPtr& hotel, int orderType, int msgID) {
+    if (tFollowOn) (*tFollowOn)(hotel, orderType, msgID);
+  };
+}
+
+WindowPtr DeskRoad::followOn(int finishedOp, const rooms::clsHotel& record) {
+  WindowPtr w;
+  std::function<void(const rooms::HotelPtr&, int, int)> open = [&](const rooms::HotelPtr& hotel, int orderType, int op) {
+    w = window(*hotel, orderType, op);
+  };
+  tFollowOn = &open;
+  rooms::mdlHotel::ShowNextHotelOrder(finishedOp, std::make_shared<rooms::clsHotel>(record));
+  tFollowOn = nullptr;
+  return w;
+}
 
 DeskWindow::DeskWindow() = default;
 // The boxes and the grid go before the editor that holds the bill they show.

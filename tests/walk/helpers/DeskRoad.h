@@ -54,6 +54,10 @@ struct DeskWindow {
 };
 using WindowPtr = std::shared_ptr<DeskWindow>;
 
+// The program's next-step windows pointed at the desks of the walk (each
+// desk's thread gets the window its own OK opened); installed once.
+void InstallFollowOnWindows();
+
 class DeskRoad {
  public:
   DeskRoad(params::AccountSession& session, core::DbTool& sys) : session_(session), sys_(sys) {}
@@ -65,6 +69,10 @@ class DeskRoad {
   WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {});
   // The window a list opens on a record (the bill manager's rows).
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op);
+  // After an OK with its follow-on chosen (开单后立即增加消费 on an opening,
+  // 结账 in 增加消费): the next window the program opens on the bill, null
+  // when it opened none.
+  WindowPtr followOn(int finishedOp, const rooms::clsHotel& record);
 
  private:
   params::AccountSession& session_;

@@ -1,8 +1,10 @@
 #include "walk/helpers/WalkDesk.h"
 
+#include "billwindow/BillCommands.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
+#include "billwindow/LineCellEdits.h"
 #include "billwindow/LineCommands.h"
 #include "billwindow/LineDialogs.h"
 #include "billwindow/PaymentKinds.h"
@@ -23,6 +25,9 @@
 #include "frontdesk/Handover.h"
 #include "frontdesk/OrderMng.h"
 #include "goods/GoodsContext.h"
+#include "grid/FlexGridModel.h"
+#include "grid/mdlGridExLoad.h"
+#include "grid/mdlGridExSetup.h"
 #include "goods/LineTable.h"
 #include "goods/mdlMtlGrid.h"
 #include "goods/mdlMtlLookup.h"
@@ -74,22 +79,23 @@ class WalkUserSwitch final : public core::SessionServices {
   params::AccountSession& session_;
 };
 
-// The clerk logged in for a step's window and its OK, as the program's login
-// does (his rights read); the desk's user again afterwards, whose rights the
-// walk never reads (everything open to him).
-class ClerkLogin {
+// A user of the walk (the clerk, the cashier with some rights) logged in for
+// a step's window and its OK, as the program's login does (his rights
+// read); the desk's user again afterwards, whose rights the walk never
+// reads (everything open to him).
+class UserLogin {
  public:
-  ClerkLogin(params::AccountSession& session, const WalkDesk::Staff& staff)
+  UserLogin(params::AccountSession& session, const QString& name, int id)
       : session_(session), program_(params::gUser), desk_(session.user()) {
     params::SessionUser u = desk_;
-    u.name = staff.clerk;
-    u.loginID = staff.clerkID;
+    u.name = name;
+    u.loginID = id;
     session_.SetUser(u);
-    params::gUserName = staff.clerk;
-    params::gLoginID = staff.clerkID;
+    params::gUserName = name;
+    params::gLoginID = id;
     params::mdlSystem::InitUserPermAll();
   }
-  ~ClerkLogin() {
+  ~UserLogin() {
     params::gUser = program_;
     session_.SetUser(desk_);
     params::mdlSystem::ClearUserPermissions();
@@ -111,6 +117,12 @@ struct WalkDesk::Impl {
   WalkPlan plan;
 
   core::DbTool& db() { return session.db(); }
+
+  // The rights the step being prepared asks (see WalkRights.h).
+  Needs needs;
+  void ask(int command, int oper, bool authorised = false, bool start = true) {
+    needs << Need{command, oper, authorised, true, start};
+  }
 
   // ---- reading the set ----------------------------------------------------------------------
 
@@ -150,10 +162,43 @@ struct WalkDesk::Impl {
   WalkLists lists{session, sys};
   bool clerkSteps = true;
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
+  // The board's operation asks operation 2 (增加) of its command.
   WindowPtr board(int op, const QString& code, int page, const std::optional<QString>& reservation = {}) {
+    ask(op, 2);
     return road.board(op, code, page, reservation);
   }
   static Pending okOf(const WindowPtr& w, const QString& text) { return {text, [w] { return w->ok(); }, true}; }
+
+  // Now and then the cashier chooses the window's follow-on (开单后立即增加消费
+  // on an opening, the 结账 button in 增加消费): after its OK the program
+  // opens the next window on the bill, which he fills in and confirms too.
+  Pending withFollowOn(Draw& d, const WindowPtr& w, int op, QString& text) {
+    Pending p = okOf(w, text);
+    if (!plan.takes(WalkOp::FollowOn) || !d.chance(30)) return p;
+    const int next = op == 1162 ? 1164 : 1166;
+    ask(next, 2, false, false);
+    const quint32 seed = quint32(d.between(0, 1 << 30));
+    text += QStringLiteral(" then %1").arg(next == 1164 ? QStringLiteral("增加消费") : QStringLiteral("结账"));
+    p.text = text;
+    p.ok = [this, w, op, seed] {
+      if (!w->ok()) return false;
+      if (!billwindow::AfterConsumptionOK(op, false, true).openNext) return true;
+      const goods::SessionScope scope(session);
+      const WindowPtr nextWindow = road.followOn(op, w->room());
+      if (!nextWindow) return true;
+      Draw f(seed);
+      if (nextWindow->e->GetMsgID() == 1164 && nextWindow->grid) {
+        for (int n = f.between(1, 2); n > 0; --n) pickLine(f, *nextWindow);
+        nextWindow->e->SetChanged();
+      } else if (nextWindow->e->GetMsgID() == 1166) {
+        payWith(f, *nextWindow, false);
+      }
+      const bool followed = nextWindow->ok();
+      prompter.note(QStringLiteral("follow-on %1 %2").arg(nextWindow->e->GetMsgID()).arg(followed ? "written" : "refused"));
+      return true;
+    };
+    return p;
+  }
 
   // The business type of the window's kind: how a picked goods is priced.
   int businessType(const BillEditor& e) {
@@ -246,7 +291,7 @@ struct WalkDesk::Impl {
     }
     if (d.chance(40)) w->room().YJMoney = d.money(0, 6) * 50;
     text += QStringLiteral(" deposit ") + w->room().YJMoney.toString();
-    return okOf(w, text);
+    return withFollowOn(d, w, 1162, text);
   }
 
   std::optional<Pending> book(Draw& d, QString& text) {
@@ -270,7 +315,7 @@ struct WalkDesk::Impl {
     if (!w || !w->grid) return std::nullopt;
     for (int n = d.between(1, 3); n > 0; --n) text += QLatin1Char(' ') + pickLine(d, *w);
     w->e->SetChanged();
-    return okOf(w, text);
+    return withFollowOn(d, w, 1164, text);
   }
 
   std::optional<Pending> deposit(Draw& d, QString& text, bool byCard) {
@@ -296,6 +341,34 @@ struct WalkDesk::Impl {
     return d.pick(codes);
   }
 
+  // What a checkout still owes once the deposit and the credits given are taken off.
+  static Decimal owed(const rooms::clsHotel& r) { return r.TotalPrice - r.YJMoney - r.QDMoney - r.DJQMoney; }
+
+  // An amount of credit a cashier types: a part of what is owed, all of it,
+  // a small sum, or (when the walk takes it) more than is owed.
+  Decimal creditAmount(Draw& d, Decimal owing) {
+    const int how = d.between(0, 99);
+    if (plan.takes(WalkOp::CreditAbove) && how >= 75)
+      return d.chance(50) ? std::max(owing, Decimal()) + d.money(1, 1000) : (std::max(owing, Decimal(1)) * Decimal(10)).round(2);
+    if (how < 40 && owing > Decimal(1)) return (owing * Decimal(d.between(1, 9)) / Decimal(10)).round(2);
+    if (how < 70) return std::max(owing, Decimal());
+    return d.money(0, 20);
+  }
+
+  // The on-account box typed key by key: its key filter takes each key or
+  // turns it into a backspace, and the box's change sets the amount.
+  static void typeOnAccount(DeskWindow& w, Decimal amount) {
+    QString box;
+    for (const QChar c : amount.toString()) {
+      const int key = c.unicode();
+      const int taken = billwindow::OnAccountKey(box, key, w.room().TotalPrice);
+      if (taken == key) box += c;
+      else if (taken == 8) box.chop(1);
+      else continue;
+      w.pay->TypeOnAccount(Decimal::LeadingNumber(box));
+    }
+  }
+
   // The payment of a checkout window, as its boxes are clicked.
   QString payWith(Draw& d, DeskWindow& w, bool again) {
     rooms::clsHotel& r = w.room();
@@ -313,9 +386,17 @@ struct WalkDesk::Impl {
       how = QStringLiteral("card ") + r.CustomerCode;
     } else if (kind < 74 && !again) {
       w.pay->Set(PayKind::OnAccount, true);
-      if (d.chance(50) && r.TotalPrice > Decimal(1))
-        w.pay->TypeOnAccount((r.TotalPrice * Decimal(d.between(1, 9)) / Decimal(10)).round(2));
-      how = QStringLiteral("on account ") + w.pay->OnAccountText().toString();
+      if (d.chance(60)) {
+        const Decimal amount = creditAmount(d, owed(r));
+        if (d.chance(50)) {
+          typeOnAccount(w, amount);
+          how = QStringLiteral("on account typed %1: ").arg(amount.toString());
+        } else {
+          w.pay->TypeOnAccount(amount);
+          how = QStringLiteral("on account pasted %1: ").arg(amount.toString());
+        }
+      }
+      how += QStringLiteral("on account ") + w.pay->OnAccountText().toString();
     } else if (kind < 80) {
       w.pay->Set(PayKind::Free, true);
       r.Remark = QStringLiteral("招待");
@@ -326,7 +407,7 @@ struct WalkDesk::Impl {
       how = QStringLiteral("退单");
     } else if (kind < 94) {
       w.pay->Set(PayKind::SignFor, true);
-      const Decimal part = (r.TotalPrice * Decimal(d.between(1, 10)) / Decimal(10)).round(2);
+      const Decimal part = creditAmount(d, owed(r));
       const auto verify = [this](const QString& user, const QString& password) {
         return params::mdlSystem::CheckAuthUser(db(), user, password, 0, 0, nullptr);
       };
@@ -352,6 +433,89 @@ struct WalkDesk::Impl {
     if (!w) return std::nullopt;
     text += QLatin1Char(' ') + payWith(d, *w, false);
     return okOf(w, text);
+  }
+
+  // 宾客结账 with a stored line's quantity (or its price) retyped in the
+  // window's grid, as the grid takes typing, before the payment.
+  std::optional<Pending> retypeLine(Draw& d, QString& text) {
+    const auto [page, code] = openTile(d);
+    text = QStringLiteral("checkout %1").arg(code);
+    WindowPtr w = board(1166, code, page);
+    if (!w || !w->grid) return std::nullopt;
+    const QList<int> rows = storedRows(*w);
+    if (rows.isEmpty()) return std::nullopt;
+    const int row = d.pick(rows);
+    const QString key = d.chance(70) ? QStringLiteral("Amount") : QStringLiteral("Price");
+    const int col = w->grid->ColIndex(key);
+    const goods::MtlPtr line = w->grid->RowMtl(row);
+    const QString typed = d.chance(80) ? QString::number(d.between(0, 6)) : QString::number(d.between(1, 400) / 4.0);
+    text += QStringLiteral(" %1 of %2#%3 typed %4").arg(key, line->Code).arg(line->ID).arg(typed);
+    if (col < 0 || !billwindow::LineCellTypable(billwindow::LineKind::Goods, *w->grid, row, key)) {
+      text += QStringLiteral(" (takes no typing)");
+    } else {
+      billwindow::CellEditHooks hooks;
+      hooks.orderType = w->e->OrderType();
+      hooks.billCode = w->room().BillCode;
+      hooks.modifying = true;
+      hooks.askYes = [](const QString& q) { return platform::AskYesNo(q); };
+      const billwindow::CellEditResult r =
+          billwindow::ValidateLineEdit(billwindow::LineKind::Goods, *w->grid, row, col, typed, hooks);
+      if (r.outcome == billwindow::CellEditOutcome::Refused) {
+        if (!r.message.isEmpty()) platform::Warn(r.message);
+        text += QStringLiteral(" refused");
+      } else if (r.outcome == billwindow::CellEditOutcome::Accepted) {
+        w->totals();
+        w->e->SetChanged();
+      }
+    }
+    text += QLatin1Char(' ') + payWith(d, *w, false);
+    return okOf(w, text);
+  }
+
+  // 历史明细: a settled bill's line in the list's line grid, a cell typed
+  // (any column it offers) and left, which writes it at once.
+  std::optional<Pending> historyLines(Draw& d, QString& text) {
+    text = QStringLiteral("history lines");
+    const std::optional<frontdesk::ManagerOpening> opening = frontdesk::ManagerOpeningFor(1195, session.softID());
+    if (!opening) return std::nullopt;
+    const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(sys, opening->typeId);
+    if (!config || config->tableName.isEmpty() || config->gridType == 0) return std::nullopt;
+    ask(1195, 3);
+    const std::optional<Settlement> s = settlement(d, QStringLiteral("1=1"));
+    if (!s) return std::nullopt;
+    // The lines of the row, in the line grid's layout.
+    auto lines = std::make_shared<grid::FlexGridModel>();
+    grid::mdlGridEx::InitGrid(*lines, config->gridType, true, 0);
+    core::RecordsetPtr list = db().OpenRecordset(
+        QStringLiteral("Select %1 From %2 Where BillCode=?").arg(config->parentKey, config->tableGroup), {s->code});
+    if (!list || list->Eof()) return std::nullopt;
+    grid::mdlGridEx::LoadGridBySQL(*lines, db(),
+                                   QStringLiteral("Select * From %1 Where %2=? Order By OrderNo")
+                                       .arg(config->tableName, config->childKey),
+                                   true, 0, false, {list->Field(0)});
+    if (lines->Rows() <= lines->FixedRows()) return std::nullopt;
+    const int row = d.between(lines->FixedRows(), lines->Rows() - 1);
+    QList<int> cols;
+    for (int c = 1; c < lines->Cols(); ++c) {
+      const QString key = lines->ColKey(c);
+      if (!key.isEmpty() && key.compare(QLatin1String("OrderNo"), Qt::CaseInsensitive) != 0 &&
+          key.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+        cols << c;
+    }
+    if (cols.isEmpty()) return std::nullopt;
+    const int col = d.pick(cols);
+    frontdesk::LineCellEdit e;
+    e.table = config->tableName;
+    e.key = lines->ColKey(col);
+    e.dataType = lines->ColDataType(col);
+    const bool number = e.dataType == 3 || e.dataType == 5;
+    e.text = number ? QString::number(d.between(0, 9)) : e.dataType == 11 ? QString::number(d.between(0, 1))
+                                                                           : QStringLiteral("备注%1").arg(d.between(1, 9));
+    const int idCol = lines->ColIndex(QStringLiteral("ID"));
+    e.id = idCol >= 0 ? lines->TextMatrix(row, idCol).toLongLong() : 0;
+    if (e.text == lines->TextMatrix(row, col)) return std::nullopt;
+    text = QStringLiteral("history lines of %1: %2 of line %3 typed %4").arg(s->code, e.key).arg(e.id).arg(e.text);
+    return Pending{text, [this, e] { return frontdesk::WriteLineCell(session, 1195, e, {}); }, false};
   }
 
   std::optional<Pending> merge(Draw& d, QString& text) {
@@ -437,6 +601,7 @@ struct WalkDesk::Impl {
     if (rows.isEmpty()) return std::nullopt;
     const QStringList r = d.pick(rows);
     text = QStringLiteral("delete booking %1 of %2").arg(r[2], r[1]);
+    ask(1178, 4);
     const frontdesk::BookingRow row{r[0].toLongLong(), r[1], r[2], false};
     const QString items = frontdesk::ManagerItemTable(session.softID(), r[3].toInt());
     return Pending{text,
@@ -450,6 +615,8 @@ struct WalkDesk::Impl {
   std::optional<Pending> deleteOpenBill(Draw& d, QString& text) {
     const auto [page, code] = openTile(d);
     text = QStringLiteral("delete the bill of %1").arg(code);
+    // A manager who may delete an opening allows it.
+    ask(1162, 4, true);
     const bool wrong = d.chance(10);
     auto context = std::make_shared<frontdesk::OpContext>();
     context->tile = frontdesk::LoadTileRecord(session, page, code);
@@ -522,6 +689,7 @@ struct WalkDesk::Impl {
   std::optional<Pending> clockOn(Draw& d, QString& text) {
     const int minutes = d.chance(10) ? d.between(12 * 60, 30 * 60) : d.between(5, 180);
     text = QStringLiteral("clock +%1 min").arg(minutes);
+    ask(kUpkeepRoad, 0, true);
     return Pending{text,
                    [this, minutes] {
                      clock.advanceMinutes(minutes);
@@ -542,6 +710,7 @@ struct WalkDesk::Impl {
     const bool wrong = d.chance(10);
     const int toFinance = d.between(0, 5) * 100;
     text = QStringLiteral("handover %1 -> %2").arg(session.user().name, next.first);
+    ask(1172, 2);
     return Pending{text,
                    [this, next, wrong, toFinance] {
                      const std::optional<frontdesk::ShiftFigures> shift = frontdesk::LoadShift(db(), QString(), clock.now());
@@ -566,6 +735,7 @@ struct WalkDesk::Impl {
     if (!type) return std::nullopt;
     const int amount = d.chance(10) ? -d.between(1, 5) * 50 : d.between(1, 10) * 50;
     text = QStringLiteral("top up %1 by %2").arg(m.second).arg(amount);
+    ask(type->msgId, 2);
     auto editor = std::make_shared<recordeditor::RecordEditor>(session, *type, recordeditor::kModeAdd, m.first, 0,
                                                                recordeditor::EditorServices::Program());
     auto form = std::make_shared<editortest::MapForm>(
@@ -602,6 +772,7 @@ struct WalkDesk::Impl {
     text = QStringLiteral("settle %1 (owes %2)").arg(s->code, s->owed.toString());
     const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(sys, 43);
     if (!config) return std::nullopt;
+    ask(1166, 2);
     const frontdesk::RowOpening o = frontdesk::PlanRowOpening(
         *config, frontdesk::ManagerItemTable(session.softID(), s->isHotel), s->isHotel, 1166, s->tile, s->code, s->owed);
     if (!o.refusal.isEmpty()) platform::Warn(o.refusal);
@@ -619,6 +790,10 @@ struct WalkDesk::Impl {
         settlement(d, plan.takes(WalkOp::AgainCancelled) ? QStringLiteral("1=1") : QStringLiteral("JSState<>'退单'"));
     if (!s) return std::nullopt;
     text = QStringLiteral("settle %1 again").arg(s->code);
+    // 历史明细's 修改账单: the administrator's right.
+    ask(1195, 3);
+    ask(params::kOperatorsRightCommand, 1);
+    ask(params::kUserSettingsCommand, 1);
     if (frontdesk::RefuseNonAdministrator()) return std::nullopt;
     const rooms::HotelPtr record = frontdesk::SettlementToReopen(db(), s->code);
     if (!record) return std::nullopt;
@@ -638,11 +813,30 @@ struct WalkDesk::Impl {
 
   std::optional<Pending> prepare(const WalkStep& step, QString& text);
 
+  // 操作员管理: the manager ticks the cashier's rights in the permission window.
+  std::optional<Pending> rights(Draw& d, QString& text) {
+    if (staff.cashier.isEmpty()) return std::nullopt;
+    const quint32 seed = quint32(d.between(0, 1 << 30));
+    text = QStringLiteral("rights of %1").arg(staff.cashier);
+    ask(params::kOperatorsRightCommand, 3);
+    return Pending{text,
+                   [this, seed] {
+                     QString held;
+                     const bool ok = DrawRights(db(), staff.cashierHolder, seed, &held);
+                     prompter.note(held);
+                     return ok;
+                   },
+                   false};
+  }
+
   std::optional<Pending> deleteSettled(Draw& d, QString& text) {
     text = QStringLiteral("delete a settlement");
     const std::optional<Settlement> s = settlement(d, QStringLiteral("1=1"));
     if (!s) return std::nullopt;
     text = QStringLiteral("delete settlement %1").arg(s->code);
+    ask(1195, 4);
+    ask(params::kOperatorsRightCommand, 1);
+    ask(params::kUserSettingsCommand, 1);
     return Pending{text,
                    [this, s] {
                      return frontdesk::DeleteSettledBill(session, s->code, s->guestBill, s->tile) ==
@@ -663,23 +857,36 @@ void WalkDesk::setClerkSteps(bool on) { d_->clerkSteps = on; }
 StepUser WalkDesk::userOf(const WalkStep& step) const {
   // Drawn apart from the step's own numbers, so a step draws the same
   // arguments whoever takes it.
-  const bool clerk = d_->clerkSteps && !d_->staff.clerk.isEmpty() && ClerkMayTake(step.op) &&
-                     Draw(step.seed ^ 0x2545f491u).chance(8);
-  return clerk ? StepUser::Clerk : StepUser::Desk;
+  if (!d_->clerkSteps || !ClerkMayTake(step.op)) return StepUser::Desk;
+  if (!d_->staff.clerk.isEmpty() && Draw(step.seed ^ 0x2545f491u).chance(8)) return StepUser::Clerk;
+  if (!d_->staff.cashier.isEmpty() && Draw(step.seed ^ 0x68e31da5u).chance(25)) return StepUser::Cashier;
+  return StepUser::Desk;
 }
 
+const Needs& WalkDesk::needs() const { return d_->needs; }
+
 std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
-  if (userOf(step) == StepUser::Desk) return d_->prepare(step, text);
+  const StepUser user = userOf(step);
+  if (user == StepUser::Desk) {
+    std::optional<Pending> p = d_->prepare(step, text);
+    if (p) d_->needs << p->needs;
+    return p;
+  }
+  const QString name = user == StepUser::Clerk ? d_->staff.clerk : d_->staff.cashier;
+  const int id = user == StepUser::Clerk ? d_->staff.clerkID : d_->staff.cashierID;
   std::optional<Pending> p;
   {
-    const ClerkLogin login(d_->session, d_->staff);
+    const UserLogin login(d_->session, name, id);
     p = d_->prepare(step, text);
+    if (p) d_->needs << p->needs;
+    // What he holds of what the step asks, as the program's checks read it.
+    for (Need& n : d_->needs) n.held = n.authorised || !params::mdlSystem::IsOperDenied(n.command, n.oper);
   }
-  text = QStringLiteral("as %1: ").arg(d_->staff.clerk) + text;
+  text = QStringLiteral("as %1: ").arg(name) + text;
   if (!p) return p;
   p->text = text;
-  p->ok = [ok = std::move(p->ok), this] {
-    const ClerkLogin login(d_->session, d_->staff);
+  p->ok = [ok = std::move(p->ok), this, name, id] {
+    const UserLogin login(d_->session, name, id);
     return ok();
   };
   return p;
@@ -688,6 +895,7 @@ std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
 std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& text) {
   Draw d(step.seed);
   prompter.startStep(step.seed);
+  needs.clear();
   const goods::SessionScope scope(session);
   Impl& i = *this;
   switch (step.op) {
@@ -697,6 +905,8 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::Deposit: return i.deposit(d, text, false);
     case WalkOp::DepositByCard: return i.deposit(d, text, true);
     case WalkOp::Checkout: return i.checkout(d, text);
+    case WalkOp::RetypeLine: return i.retypeLine(d, text);
+    case WalkOp::HistoryLines: return i.historyLines(d, text);
     case WalkOp::Merge: return i.merge(d, text);
     case WalkOp::Split: return i.split(d, text);
     case WalkOp::ChangeTile: return i.changeTile(d, text);
@@ -717,12 +927,20 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::SalesBill: return i.office.bill(d, d.chance(80) ? 41 : 42, text);
     case WalkOp::PriceChange: return i.office.bill(d, 54, text);
     case WalkOp::StockTake: return i.office.bill(d, 56, text);
+    case WalkOp::AuditBill: return i.office.audit(d, text);
+    case WalkOp::EditBill: return i.office.edit(d, text);
     case WalkOp::ReCodeGoods: return i.lists.reCodeGoods(d, text);
     case WalkOp::ReCodePartner: return i.lists.reCodePartner(d, text);
     case WalkOp::ReCodeMember: return i.lists.reCodeMember(d, text);
     case WalkOp::BatchEdit: return i.lists.batchEdit(d, text);
     case WalkOp::ChangeCard: return i.lists.changeCard(d, text);
     case WalkOp::CopyMembers: return i.lists.copyMembers(d, text);
+    case WalkOp::CopyPartners: return i.lists.copyPartners(d, text);
+    case WalkOp::DeleteRecords: return i.lists.deleteRecords(d, text);
+    case WalkOp::ReCodeTechnician: return i.lists.reCodeTechnicians(d, text);
+    case WalkOp::CatalogueFile: return i.lists.catalogueFile(d, text);
+    case WalkOp::GenerateSettlements: return i.lists.generateSettlements(d, text);
+    case WalkOp::Rights: return i.rights(d, text);
     default: break;
   }
   text = OpName(step.op) + QStringLiteral(" is not built into the walk");
@@ -757,6 +975,15 @@ bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff) {
   if (!admin::SavePermissions(db, holder.holder, core::gSoftID, rows, {})) return false;
   staff.clerk = clerk.name;
   staff.clerkID = clerk.id;
+  // The cashier with some rights, look-only until the manager gives him more.
+  const admin::UserAnswer cashier = admin::AddUser(db, QStringLiteral("赵六"), QString(), QString(), group);
+  if (!cashier.ok) return false;
+  const admin::PermHolder cashierHolder = admin::SaveHolder(db, cashier.id, cashier.name, core::gDBVer, 0);
+  if (!cashierHolder.refusal.isEmpty() || !admin::SavePermissions(db, cashierHolder.holder, core::gSoftID, rows, {}))
+    return false;
+  staff.cashier = cashier.name;
+  staff.cashierID = cashier.id;
+  staff.cashierHolder = cashierHolder.holder;
   return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include "walk/helpers/WalkRights.h"
 #include "walk/helpers/WalkSteps.h"
 
 namespace core {
@@ -41,10 +42,14 @@ struct Pending {
   // The manager's name and password stand behind it (the program asks for
   // them where the user lacks the right): a write of the clerk's is his.
   bool authorised = false;
+  // Rights the step asks beyond those of the window that started it (a
+  // list's command, a record kind's operation).
+  Needs needs;
 };
 
-// Who took a step: the desk's own cashier, or the look-only clerk.
-enum class StepUser { Desk, Clerk };
+// Who took a step: the desk's own cashier (every right), the look-only
+// clerk, or the cashier with the rights the manager last gave him.
+enum class StepUser { Desk, Clerk, Cashier };
 
 class WalkDesk {
  public:
@@ -56,6 +61,9 @@ class WalkDesk {
     QList<QPair<QString, QString>> cashiers;  // name, password
     QString clerk;
     int clerkID = 0;
+    // The cashier whose rights the walk draws (look-only until drawn).
+    QString cashier;
+    int cashierID = 0, cashierHolder = 0;
   };
   WalkDesk(params::AccountSession& session, core::DbTool& sys, testsupport::FakeClock& clock, WalkPrompter& prompter,
            Staff staff, WalkPlan plan = WalkPlan::Default());
@@ -64,10 +72,13 @@ class WalkDesk {
   // Opens the step's window and fills it in; nullopt when the step ended
   // before an OK (the board refused, nothing to act on). `text` says what
   // the step did either way.
-  // Now and then a user's command is taken by the clerk, logged in for its
-  // window and its OK.
+  // Now and then a user's command is taken by the clerk or the cashier with
+  // some rights, logged in for its window and its OK.
   std::optional<Pending> prepare(const WalkStep& step, QString& text);
   StepUser userOf(const WalkStep& step) const;
+  // The rights the step last prepared asks, each marked held or not for
+  // the user who took it.
+  const Needs& needs() const;
   // Whether the clerk takes steps (rights are the program's, one login per
   // program: not for desks that share a program).
   void setClerkSteps(bool on);

@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 
 #include "bills/mdlJxcMember.h"
+#include "catalogue/GoodsExchange.h"
 #include "catalogue/GoodsList.h"
+#include "catalogue/GoodsRecords.h"
 #include "catalogue/GoodsRights.h"
 #include "core/DbGlobals.h"
 #include "core/ShippedData.h"
@@ -27,7 +29,11 @@
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/RecordType.h"
 #include "recordeditor/helpers/EditorDb.h"
+#include "finder/Settlement.h"
+#include "finder/SettlementBooks.h"
+#include "records/GridRows.h"
 #include "records/ReCode.h"
+#include "records/RecordDelete.h"
 #include "transfer/TableCopy.h"
 #include "walk/helpers/WalkDraw.h"
 
@@ -53,6 +59,8 @@ struct ListKind {
   int command;
 };
 const ListKind kVendors{1, 1243}, kCustomers{2, 1190}, kMembers{3, 1189};
+// 技师设置: the technicians' list, a row of the list table, under its command.
+constexpr int kTechnicianListRow = 604, kTechnicianCommand = 1198;
 
 // Prefixes of new codes: some make codes nobody holds, some the codes the
 // demo's goods (05..), members (80..) and the walk's partners (V0.., C0..)
@@ -93,6 +101,7 @@ struct WalkLists::Impl {
   core::DbTool& sys;
   QTemporaryDir files;
   int sources = 0;
+  QStringList catalogues;  // the exchange files exported so far
 
   core::DbTool& db() { return session.db(); }
 
@@ -101,6 +110,18 @@ struct WalkLists::Impl {
     auto w = std::make_shared<ListWindow>();
     doclist::Init(w->config, &sys, core::gSysVer, kind.module, false);
     w->config.msgID = kind.command;
+    grid::mdlGridEx::InitGrid(*w->grid, w->config.gridType, true, 0);
+    grid::mdlGridEx::LoadGridBySQL(*w->grid, db(),
+                                   QStringLiteral("Select * From %1 Order By ID").arg(doclist::ListSource(w->config)));
+    return w;
+  }
+
+  // 技师设置's list, opened as its command opens it.
+  std::shared_ptr<ListWindow> technicianList() {
+    auto w = std::make_shared<ListWindow>();
+    w->config.msgID = kTechnicianCommand;
+    QString table = QStringLiteral("DBTblList");
+    doclist::InitEx(w->config, &sys, core::gSysVer, kTechnicianListRow, table, false);
     grid::mdlGridEx::InitGrid(*w->grid, w->config.gridType, true, 0);
     grid::mdlGridEx::LoadGridBySQL(*w->grid, db(),
                                    QStringLiteral("Select * From %1 Order By ID").arg(doclist::ListSource(w->config)));
@@ -124,26 +145,61 @@ struct WalkLists::Impl {
   // 重新编码 of the list's selected rows: the command's rights, the options
   // window confirmed, the list's routine.
   std::optional<Pending> reCode(Draw& d, QString& text, const std::shared_ptr<ListWindow>& w, const QString& table,
-                                std::function<bool()> denied) {
+                                std::function<bool()> denied, Needs needs) {
     if (!w || w->rows().isEmpty()) return std::nullopt;
     selectRows(d, *w, text);
     const records::ReCodeOptions o = reCodeOptions(d, text);
-    return Pending{text,
+    return withNeeds(needs, Pending{text,
                    [this, w, table, o, denied] {
                      if (denied()) return false;
                      const records::ReCodeResult r = records::ObjectReCode(db(), *w->grid, table, o);
                      if (!r.ok) platform::Warn(r.reason);
                      return r.ok;
                    },
-                   false};
+                   false});
+  }
+
+  static Pending withNeeds(Needs needs, Pending p) {
+    p.needs = std::move(needs);
+    return p;
   }
 
   // The list's re-coding asks the lists' common right and the list's own.
+  static Needs listNeeds(const std::shared_ptr<ListWindow>& w) {
+    const int own = w->config.msgID;
+    return {Need{1133, 6, false, true, true, own}, Need{doclist::ListRight(w->config), 6, false, true, true, own}};
+  }
   static std::function<bool()> listDenied(const std::shared_ptr<ListWindow>& w) {
     return [w] {
       return params::mdlSystem::IsOperDeniedMsg(1133, 6) ||
              params::mdlSystem::IsWriteDeniedMsg(doclist::ListRight(w->config), 6);
     };
+  }
+
+  // 高级 › 导入主表信息 of the list: its rights, the other set's file opened,
+  // the question, the table group appended (`appended` runs on the copied
+  // records in the same unit, as the window's import gives it).
+  bool importGroup(const QString& path, const transfer::TableGroup& group, const doclist::ListConfig& c,
+                   transfer::AppendedRows appended) {
+    if (c.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(c.msgID, 7)) return false;
+    const QString refusal = doclist::ImportRefusal(
+        params::gUserName, [](int perm, int oper) { return params::mdlSystem::IsOperDenied(perm, oper); });
+    if (!refusal.isEmpty()) {
+      platform::Warn(refusal);
+      return false;
+    }
+    QTemporaryDir work;
+    core::DbTool source;
+    QString why;
+    if (!transfer::OpenDatabaseFileCopy(path, work.path(), source, &why)) return false;
+    if (platform::MsgBox(QStringLiteral("此次导入操作将删除现有的左边分组信息和主表信息,操作是不可逆的，"
+                                        "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
+                         platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
+      return false;
+    const std::optional<transfer::AppendResult> r = transfer::AppendTableGroup(source, db(), group, &why, appended);
+    source.Close();
+    if (!r) platform::Warn(QStringLiteral("导入失败，没有导入任何记录：") + why);
+    return r.has_value();
   }
 
   // The value a field of the batch edit is given: a partner's or member's
@@ -169,20 +225,21 @@ std::optional<Pending> WalkLists::reCodeGoods(Draw& d, QString& text) {
   text = QStringLiteral("re-code goods");
   // The catalogue opened from the goods command checks that command's right.
   return d_->reCode(d, text, d_->catalogueList(), QLatin1String(catalogue::kGoodsTable),
-                    [] { return catalogue::DeniedMsg(catalogue::kGoodsCommand, catalogue::GoodsOper::Execute); });
+                    [] { return catalogue::DeniedMsg(catalogue::kGoodsCommand, catalogue::GoodsOper::Execute); },
+                    {Need{catalogue::RightsID(catalogue::kGoodsCommand), int(catalogue::GoodsOper::Execute)}});
 }
 
 std::optional<Pending> WalkLists::reCodePartner(Draw& d, QString& text) {
   const bool vendors = d.chance(50);
   text = vendors ? QStringLiteral("re-code vendors") : QStringLiteral("re-code customers");
   const std::shared_ptr<ListWindow> w = d_->list(vendors ? kVendors : kCustomers);
-  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w));
+  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w), Impl::listNeeds(w));
 }
 
 std::optional<Pending> WalkLists::reCodeMember(Draw& d, QString& text) {
   text = QStringLiteral("re-code members");
   const std::shared_ptr<ListWindow> w = d_->list(kMembers);
-  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w));
+  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w), Impl::listNeeds(w));
 }
 
 std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text) {
@@ -194,13 +251,12 @@ std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text) {
   // The field and value the prompt is answered with, drawn from what it offers.
   const quint32 answers = quint32(d.between(0, 1 << 30));
   auto chosen = std::make_shared<QString>();
-  return Pending{text,
+  return Impl::withNeeds({Need{doclist::ListRight(w->config), 6, false, true, true, w->config.msgID}}, Pending{text,
                  [this, w, answers, chosen] {
                    if (params::mdlSystem::IsWriteDenied(doclist::ListRight(w->config), 6)) {
                      platform::Warn(params::mdlSystem::ExecDeniedMessage(w->config.caption, QStringLiteral("批量修改数据")));
                      return false;
                    }
-                   const grid::BatchEditPrompt previous = grid::BatchEditPromptHook();
                    grid::SetBatchEditPrompt([w, answers, chosen](const grid::BatchEditRequest& request)
                                                 -> std::optional<grid::BatchEditAnswer> {
                      Draw a(answers);
@@ -215,10 +271,10 @@ std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text) {
                    });
                    grid::mdlGridEx::GridBatchEdit(*w->grid, d_->db(), w->config.tableName, w->config.tableGroup,
                                                   fieldrules::BatchEditRulesOf(w->config.tableName));
-                   grid::SetBatchEditPrompt(previous);
+                   grid::SetBatchEditPrompt({});
                    return !chosen->isEmpty();
                  },
-                 false};
+                 false});
 }
 
 std::optional<Pending> WalkLists::changeCard(Draw& d, QString& text) {
@@ -244,7 +300,190 @@ std::optional<Pending> WalkLists::changeCard(Draw& d, QString& text) {
   auto form = std::make_shared<editortest::MapForm>(QStringList{"Code", "Name", "MemCardType", "UseFlag"});
   if (!editor->Load(*form)) return std::nullopt;
   form->SetText(QStringLiteral("Code"), card);
-  return Pending{text, [editor, form] { return editor->SaveData(*form, true); }, false};
+  return Impl::withNeeds({Need{type->msgId, 3}},
+                         Pending{text, [editor, form] { return editor->SaveData(*form, true); }, false});
+}
+
+std::optional<Pending> WalkLists::reCodeTechnicians(Draw& d, QString& text) {
+  text = QStringLiteral("re-code technicians");
+  const std::shared_ptr<ListWindow> w = d_->technicianList();
+  return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w), Impl::listNeeds(w));
+}
+
+std::optional<Pending> WalkLists::deleteRecords(Draw& d, QString& text) {
+  const int kind = d.between(0, 4);
+  if (kind == 4) {
+    // 商品管理 › 删除 of the selected goods, after its question.
+    text = QStringLiteral("delete goods");
+    const std::shared_ptr<ListWindow> w = d_->catalogueList();
+    if (!w || w->rows().isEmpty()) return std::nullopt;
+    selectRows(d, *w, text);
+    QList<qint64> ids;
+    const int idCol = w->grid->ColIndex(QStringLiteral("ID"));
+    for (int r : w->rows())
+      if (w->grid->IsSelected(r) && idCol >= 0) ids << w->grid->TextMatrix(r, idCol).toLongLong();
+    const int right = catalogue::RightsID(catalogue::kGoodsCommand);
+    return Impl::withNeeds({Need{right, int(catalogue::GoodsOper::Delete)}},
+                           Pending{text,
+                                   [this, ids] {
+                                     if (catalogue::DeniedMsg(catalogue::kGoodsCommand, catalogue::GoodsOper::Delete))
+                                       return false;
+                                     if (!platform::AskYesNo(QStringLiteral("是否删除下列行？删除后数据将不可恢复：")))
+                                       return false;
+                                     const goods::Outcome o = catalogue::DeleteGoods(d_->db(), ids);
+                                     if (!o.ok) platform::Warn(o.reason);
+                                     return o.ok;
+                                   },
+                                   false});
+  }
+  const std::shared_ptr<ListWindow> w =
+      kind == 3 ? d_->technicianList() : d_->list(d.pick(QList<ListKind>{kVendors, kCustomers, kMembers}));
+  text = QStringLiteral("delete from ") + w->config.tableName;
+  if (w->rows().isEmpty()) return std::nullopt;
+  selectRows(d, *w, text);
+  // The list's 删除: its right, every row checked, the question, the delete.
+  records::DeleteRequest request;
+  request.gridType = w->config.gridType;
+  request.msgID = doclist::ListRight(w->config);
+  request.table = w->config.tableName;
+  return Impl::withNeeds({Need{request.msgID, 4, false, true, true, w->config.msgID}},
+                         Pending{text,
+                                 [this, w, request] {
+                                   return records::ObjectDel(d_->session, request, *w->grid).ok;
+                                 },
+                                 false});
+}
+
+std::optional<Pending> WalkLists::catalogueFile(Draw& d, QString& text) {
+  if (d_->catalogues.isEmpty() || d.chance(40)) {
+    // 导出商品库 into a new file, from the exchange file's template.
+    const QString templ = d_->files.filePath(QStringLiteral("tvMtl.mtl"));
+    if (!QFile::exists(templ) && !core::ShippedData::CreateSqliteFile(templ, core::ShippedData::kExchange))
+      return std::nullopt;
+    const QString path = d_->files.filePath(QStringLiteral("goods%1.mtl").arg(d_->catalogues.size() + 1));
+    text = QStringLiteral("export the catalogue to ") + QFileInfo(path).fileName();
+    return Pending{text,
+                   [this, path, templ] {
+                     const goods::Outcome o = catalogue::ExportCatalogue(d_->db(), path, templ);
+                     if (!o.ok) platform::Warn(o.reason);
+                     if (o.ok) d_->catalogues << path;
+                     return false;  // the account set is not written
+                   },
+                   false};
+  }
+  const QString path = d.pick(d_->catalogues);
+  text = QStringLiteral("import the catalogue of ") + QFileInfo(path).fileName();
+  // The import asks the administrator's right.
+  return Impl::withNeeds({Need{params::kOperatorsRightCommand, 1, false, true, true, catalogue::kGoodsCommand},
+                          Need{params::kUserSettingsCommand, 1, false, true, true, catalogue::kGoodsCommand}},
+                         Pending{text,
+                                 [this, path] {
+                                   if (const QString r = catalogue::ImportRefusal(); !r.isEmpty()) {
+                                     platform::Warn(r);
+                                     return false;
+                                   }
+                                   const goods::Outcome o = catalogue::ImportCatalogue(d_->db(), path);
+                                   if (!o.ok && !o.reason.isEmpty()) platform::Warn(o.reason);
+                                   for (const QString& n : o.notes) platform::Warn(n);
+                                   return o.ok;
+                                 },
+                                 false});
+}
+
+std::optional<Pending> WalkLists::generateSettlements(Draw& d, QString& text) {
+  // 应付管理 over the purchase receipts, 应收管理 over the sales bills.
+  const finder::SettleMode mode = finder::SettleModeOf(d.chance(70) ? 1405 : 1404);
+  text = QStringLiteral("%1单 from the list").arg(mode.word);
+  core::RecordsetPtr rs = d_->db().OpenRecordset(
+      QStringLiteral("Select Code, %1, CustomerCode, BillDate, TotalPrice, YSFMoney, YTMoney, YUSFK From JXC_IOCK "
+                     "Where OrderType=? And FlagE>-1 Order By ID")
+          .arg(mode.partnerKey),
+      {mode.sourceType});
+  QList<finder::SettleRow> rows;
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    finder::SettleRow r;
+    r.code = rs->Text(QStringLiteral("Code"));
+    r.partner = rs->Text(mode.partnerKey);
+    r.customerCode = rs->Text(QStringLiteral("CustomerCode"));
+    r.billDate = rs->Field(QStringLiteral("BillDate")).toDateTime();
+    r.total = rs->Dec(QStringLiteral("TotalPrice"));
+    r.settled = rs->Dec(QStringLiteral("YSFMoney"));
+    r.returned = rs->Dec(QStringLiteral("YTMoney"));
+    r.prepaid = rs->Dec(QStringLiteral("YUSFK"));
+    rows << r;
+  }
+  if (rows.isEmpty()) return std::nullopt;
+  // Rows marked as the grid takes it: the flag (the whole unpaid amount) or an amount typed.
+  QList<int> unmarked;
+  for (int i = 0; i < rows.size(); ++i) unmarked << i;
+  for (int n = d.between(1, 3); n > 0 && !unmarked.isEmpty(); --n) {
+    finder::SettleRow& r = rows[unmarked.takeAt(d.between(0, int(unmarked.size()) - 1))];
+    if (d.chance(50)) {
+      const finder::FlagEdit e = finder::CheckFlagEdit(r.unpaid(), true);
+      if (!e.cancel) r.now = core::Decimal::LeadingNumber(e.amountText);
+    } else {
+      const finder::AmountEdit e = finder::CheckAmountEdit(r.unpaid(), QString::number(d.between(1, 200)));
+      if (!e.cancel) r.now = core::Decimal::LeadingNumber(e.cellText);
+    }
+    if (r.marked()) text += QStringLiteral(" %1:%2").arg(r.code, r.now.toString());
+  }
+  const int right = params::mdlSystem::GetOrderTypeMsgID(mode.billType);
+  return Impl::withNeeds(
+      {Need{right, 2}},
+      Pending{text,
+              [this, mode, rows, right] {
+                const QList<finder::SettleRun> runs = finder::RunsOf(finder::RoundedRows(rows, params::gMoneyLen));
+                if (platform::MsgBox(finder::ConfirmText(mode, finder::GrandTotal(runs)), platform::Buttons::OkCancel,
+                                     platform::Icon::Question) != platform::Ok)
+                  return false;
+                if (runs.isEmpty()) {
+                  platform::Warn(finder::NothingMarkedText(mode));
+                  return false;
+                }
+                if (params::mdlSystem::IsOperDeniedMsg(right, 2)) return false;
+                const finder::SettleContext context{params::gUserName, platform::Now(), params::gMoneyLen};
+                const finder::GenerationResult r = finder::GenerateSettlements(
+                    d_->db(), mode, rows, context, finder::SettlementBooksOfBills(d_->db(), d_->sys));
+                if (!r.ok) platform::Warn(mode.word + QStringLiteral("单没有生成，什么也没有写入：") + r.why);
+                return r.ok;
+              },
+              false});
+}
+
+std::optional<Pending> WalkLists::copyPartners(Draw& d, QString& text) {
+  const bool vendors = d.chance(50);
+  const QString table = vendors ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+  const QString path = d_->files.filePath(QStringLiteral("other%1.sys").arg(++d_->sources));
+  if (!core::ShippedData::CreateSqliteFile(path, core::ShippedData::kTemplate)) return std::nullopt;
+  text = QStringLiteral("copy ") + table;
+  {
+    core::DbTool other;
+    other.SetDbType(0);
+    other.SetFileName(path);
+    if (!other.Open()) return std::nullopt;
+    // One or two partners who owe or are owed there (now and then one whose
+    // code this set holds already).
+    for (int n = 1, count = d.between(1, 2); n <= count; ++n) {
+      const QString code = d.chance(25) ? QStringLiteral("%1%2").arg(vendors ? "V0" : "C0").arg(d.between(1, 2))
+                                        : QStringLiteral("%1%2").arg(vendors ? "P" : "K").arg(d.between(1, 20));
+      const int total = d.between(0, 10) * 100, paid = d.between(0, total / 100) * 100;
+      if (!other.Execute(QStringLiteral("Insert Into %1 (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                        "Values (?, ?, ?, ?, ?, ?)")
+                             .arg(table),
+                         {n, code, QStringLiteral("单位%1").arg(n), total, paid, total - paid}))
+        return std::nullopt;
+      text += QStringLiteral(" %1 (%2 owed, %3 paid)").arg(code).arg(total).arg(paid);
+    }
+    other.Close();
+  }
+  const std::shared_ptr<ListWindow> w = d_->list(vendors ? kVendors : kCustomers);
+  const doclist::ListConfig c = w->config;
+  const doclist::TabRow tabs = doclist::ReadTabRowEx(d_->sys, c.tabPropTable, doclist::PropModuleOf(c.softID, c.propID),
+                                                     0, c.propIDList);
+  const transfer::TableGroup group{c.tableGroup, c.tableName, doclist::PropCopyTables(tabs.tabs)};
+  return Impl::withNeeds({Need{c.msgID, 7}, Need{params::kOperatorsRightCommand, 1, false, true, true, c.msgID},
+                          Need{params::kUserSettingsCommand, 1, false, true, true, c.msgID}},
+                         Pending{text, [this, path, group, c] { return d_->importGroup(path, group, c, {}); }, false});
 }
 
 std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {
@@ -286,34 +525,16 @@ std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {
   const doclist::TabRow tabs = doclist::ReadTabRowEx(d_->sys, c.tabPropTable, doclist::PropModuleOf(c.softID, c.propID),
                                                      0, c.propIDList);
   const transfer::TableGroup group{c.tableGroup, c.tableName, doclist::PropCopyTables(tabs.tabs)};
-  return Pending{text,
+  // The import asks the list's print-and-export right and the administrator's.
+  return Impl::withNeeds({Need{c.msgID, 7}, Need{params::kOperatorsRightCommand, 1}, Need{params::kUserSettingsCommand, 1}},
+                         Pending{text,
                  [this, path, group, c] {
-                   // The import asks the list's print-and-export right and the administrator's.
-                   if (c.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(c.msgID, 7)) return false;
-                   const QString refusal = doclist::ImportRefusal(
-                       params::gUserName, [](int perm, int oper) { return params::mdlSystem::IsOperDenied(perm, oper); });
-                   if (!refusal.isEmpty()) {
-                     platform::Warn(refusal);
-                     return false;
-                   }
-                   QTemporaryDir work;
-                   core::DbTool source;
-                   QString why;
-                   if (!transfer::OpenDatabaseFileCopy(path, work.path(), source, &why)) return false;
-                   if (platform::MsgBox(QStringLiteral("此次导入操作将删除现有的左边分组信息和主表信息,操作是不可逆的，"
-                                                       "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
-                                        platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
-                     return false;
                    // Copied members keep the balances they had there, as the window's import does.
-                   const std::optional<transfer::AppendResult> r = transfer::AppendTableGroup(
-                       source, d_->db(), group, &why, [](core::DbTool& target, const QList<qint64>& ids) {
-                         return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
-                       });
-                   source.Close();
-                   if (!r) platform::Warn(QStringLiteral("导入失败，没有导入任何记录：") + why);
-                   return r.has_value();
+                   return d_->importGroup(path, group, c, [](core::DbTool& target, const QList<qint64>& ids) {
+                     return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
+                   });
                  },
-                 false};
+                 false});
 }
 
 }  // namespace walktest

@@ -45,6 +45,20 @@ class WalkLists {
   std::optional<Pending> changeCard(Draw& d, QString& text);
   // 会员管理 › 高级 › 导入主表信息: members (and their top-ups) of another set.
   std::optional<Pending> copyMembers(Draw& d, QString& text);
+  // 导入主表信息 on the vendors' or customers' list: partners of another set
+  // who owe or are owed there.
+  std::optional<Pending> copyPartners(Draw& d, QString& text);
+  // 删除 of the selected rows of the vendors', customers', members' or
+  // technicians' list, or of goods in the catalogue.
+  std::optional<Pending> deleteRecords(Draw& d, QString& text);
+  // 重新编码 on some technicians of 技师设置.
+  std::optional<Pending> reCodeTechnicians(Draw& d, QString& text);
+  // 商品管理 › 文件: 导出商品库 (the catalogue as it stands, kept for later),
+  // or 导入商品库 of a file exported before, over the catalogue in use.
+  std::optional<Pending> catalogueFile(Draw& d, QString& text);
+  // 应付管理 / 应收管理: some rows of the payables or receivables marked (the
+  // whole unpaid amount or a part typed) and 生成付款单 / 生成收款单.
+  std::optional<Pending> generateSettlements(Draw& d, QString& text);
 
  private:
   struct Impl;

@@ -5,6 +5,8 @@
 #include "bills/clsOrder.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/BillTotals.h"
+#include "billwindow/LineCellEdits.h"
+#include "platform/PromptService.h"
 #include "billwindow/PickHandback.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -17,11 +19,6 @@
 #include "walk/helpers/WalkDraw.h"
 
 namespace walktest {
-
-namespace {
-
-using core::Decimal;
-using bills::OrderType;
 
 // A bill window of an ordinary bill kind without its widgets: the editor,
 // its line grid (the columns the totals and the stock-take read) and its
@@ -36,6 +33,11 @@ struct OfficeWindow {
     if (e) e->SetLineGrid(nullptr);
   }
 };
+
+namespace {
+
+using core::Decimal;
+using bills::OrderType;
 
 // Which side of a partner and a warehouse each kind takes.
 bool vendorKind(int t) { return t == Code(OrderType::PurchaseReceipt) || t == Code(OrderType::PurchaseReturn); }
@@ -57,7 +59,96 @@ QString kindName(int t) {
   }
 }
 
+// A stored bill of the house's own kinds (those its rights name: purchase
+// receipts and returns, price changes, stock-takes), drawn.
+struct StoredBill {
+  int orderType = 0;
+  QString code;
+  bool audited = false;
+};
+std::optional<StoredBill> storedBill(core::DbTool& db, Draw& d) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select OrderType, Code, CheckFlag From JXC_IOCK Where OrderType In (31, 33, 54, 56) And FlagE>-1 "
+                     "Order By ID"));
+  QList<StoredBill> list;
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    list << StoredBill{int(rs->Int(QStringLiteral("OrderType"))), rs->Text(QStringLiteral("Code")),
+                       rs->Int(QStringLiteral("CheckFlag")) == 1};
+  if (list.isEmpty()) return std::nullopt;
+  return d.pick(list);
+}
+
 }  // namespace
+
+std::shared_ptr<OfficeWindow> WalkOffice::stored(int orderType, const QString& code) {
+  auto w = std::make_shared<OfficeWindow>();
+  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
+  w->e->Init(nullptr, orderType, 0, 0, {});
+  w->e->SetLineGrid(w->grid.get());
+  if (!w->e->LoadOrder(code)) return nullptr;
+  w->e->ShowStoredLines();
+  return w;
+}
+
+std::optional<Pending> WalkOffice::audit(Draw& d, QString& text) {
+  text = QStringLiteral("audit a bill");
+  const std::optional<StoredBill> b = storedBill(session_.db(), d);
+  if (!b) return std::nullopt;
+  const std::shared_ptr<OfficeWindow> w = stored(b->orderType, b->code);
+  if (!w) return std::nullopt;
+  const int flag = b->audited && d.chance(85) ? 0 : 1;
+  text = QStringLiteral("%1 %2%3").arg(flag ? QStringLiteral("审核") : QStringLiteral("反审核"), b->code,
+                                      b->audited ? QStringLiteral(" (audited)") : QString());
+  Pending p{text, [w, flag] { return w->e->ProcAudit(flag); }, false};
+  p.needs = {Need{w->e->GetMsgID(), billwindow::BillEditor::kAuditOper}};
+  return p;
+}
+
+std::optional<Pending> WalkOffice::edit(Draw& d, QString& text) {
+  text = QStringLiteral("edit a bill");
+  const std::optional<StoredBill> b = storedBill(session_.db(), d);
+  if (!b) return std::nullopt;
+  const std::shared_ptr<OfficeWindow> w = stored(b->orderType, b->code);
+  if (!w) return std::nullopt;
+  text = QStringLiteral("%1%2").arg(b->code, b->audited ? QStringLiteral(" (audited)") : QString());
+  if (d.chance(25)) {
+    text += QStringLiteral(" deleted");
+    Pending p{text, [w] { return w->e->DeleteOrder(); }, false};
+    p.needs = {Need{w->e->GetMsgID(), billwindow::BillEditor::kDeleteOper}};
+    return p;
+  }
+  // A line's quantity (or a price) typed into its cell as the window takes typing.
+  goods::LineTable& grid = *w->grid;
+  QList<int> rows;
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    if (grid.RowMtl(r)) rows << r;
+  if (rows.isEmpty()) return std::nullopt;
+  const int row = d.pick(rows);
+  const QString key = b->orderType == Code(OrderType::PriceChange) || d.chance(70) ? QStringLiteral("Amount")
+                                                                                   : QStringLiteral("Price");
+  const int col = grid.ColIndex(key);
+  const billwindow::LineKind kind = w->e->PropType();
+  if (col < 0 || !billwindow::LineCellTypable(kind, grid, row, key)) return std::nullopt;
+  const QString typed = QString::number(d.between(1, 30));
+  billwindow::CellEditHooks hooks;
+  hooks.orderType = b->orderType;
+  hooks.inOutType = w->e->Info().InOutType;
+  hooks.modifying = true;
+  hooks.billCode = b->code;
+  hooks.askYes = [](const QString& q) { return platform::AskYesNo(q); };
+  const billwindow::CellEditResult r = billwindow::ValidateLineEdit(kind, grid, row, col, typed, hooks);
+  text += QStringLiteral(" %1 of %2 typed %3").arg(key, grid.RowMtl(row)->Code, typed);
+  if (r.outcome != billwindow::CellEditOutcome::Accepted) {
+    if (!r.message.isEmpty()) platform::Warn(r.message);
+    text += QStringLiteral(" refused");
+    return std::nullopt;
+  }
+  billwindow::CalcOrderMtlPrice(grid, {w->e->Order().get(), &w->header, b->orderType, nullptr, nullptr});
+  w->e->SetChanged();
+  Pending p{text, [w] { return w->e->ProcSaveOrder(); }, false};
+  p.needs = {Need{w->e->GetMsgID(), billwindow::BillEditor::kModifyOper}};
+  return p;
+}
 
 std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
   core::DbTool& db = session_.db();
@@ -122,7 +213,10 @@ std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
   }
   billwindow::CalcOrderMtlPrice(*w->grid, {&o, &w->header, orderType, nullptr, nullptr});
   w->e->SetChanged();
-  return Pending{text, [w] { return w->e->ProcSaveOrder(); }, false};
+  Pending p{text, [w] { return w->e->ProcSaveOrder(); }, false};
+  // The new bill asks the kind's right to add.
+  p.needs = {Need{w->e->GetMsgID(), billwindow::BillEditor::kAddOper}};
+  return p;
 }
 
 bool AddWalkPartners(core::DbTool& db) {

@@ -6,6 +6,7 @@
 // partner handed back by the picker, goods picked into the lines and priced
 // for the bill's side, the totals the window shows, and its save.
 
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -22,6 +23,7 @@ class AccountSession;
 namespace walktest {
 
 class Draw;
+struct OfficeWindow;
 
 class WalkOffice {
  public:
@@ -29,8 +31,18 @@ class WalkOffice {
 
   // A bill of the order type (31, 33, 41, 42, 54, 56) ready for its save.
   std::optional<Pending> bill(Draw& d, int orderType, QString& text);
+  // A stored bill of the house's own kinds opened in its window: 审核, or
+  // 反审核 of an audited one (now and then 审核 again, which is refused).
+  std::optional<Pending> audit(Draw& d, QString& text);
+  // A stored bill opened in its window and changed: a line's quantity or
+  // price typed and saved (修改), or the bill deleted (删除). An audited
+  // bill refuses both.
+  std::optional<Pending> edit(Draw& d, QString& text);
 
  private:
+  // The bill window of the kind on a stored bill, its lines shown.
+  std::shared_ptr<OfficeWindow> stored(int orderType, const QString& code);
+
   params::AccountSession& session_;
   core::DbTool& sys_;
 };

@@ -27,6 +27,11 @@ QStringList WalkPrompter::messages() const {
   return messages_;
 }
 
+void WalkPrompter::note(const QString& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  messages_ << text;
+}
+
 QString WalkPrompter::lastMessage() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return messages_.isEmpty() ? QString() : messages_.last();

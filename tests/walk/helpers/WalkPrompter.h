@@ -31,6 +31,8 @@ class WalkPrompter final : public platform::PromptService {
   // cancel); 100 for a user who agrees to everything.
   void setYesChance(int percent);
   QStringList messages() const;
+  // A line the step's log shows with what the user was told (not a message).
+  void note(const QString& text);
   QString lastMessage() const;
 
   platform::Answer message(const platform::MessageRequest& request) override;

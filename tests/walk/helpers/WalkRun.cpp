@@ -6,11 +6,15 @@
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "core/ShippedData.h"
+#include "rooms/mdlHotelOps.h"
 #include "core/db/DbTool.h"
 #include "support/BooksCheck.h"
 #include "support/PgCluster.h"
 #include "support/TableDigest.h"
+#include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkApproved.h"
 #include "walk/helpers/WalkOffice.h"
+#include "walk/helpers/WalkRights.h"
 
 namespace walktest {
 
@@ -41,6 +45,7 @@ WalkSet::~WalkSet() {
   }
   billwindow::desk::DeskMode::SetWindowHooks({});
   billwindow::SetConsumptionModeFactory({});
+  rooms::mdlHotel::NextStep() = {};
 }
 
 bool WalkSet::open(int engine, QString* error) {
@@ -56,6 +61,7 @@ bool WalkSet::open(int engine, QString* error) {
     return false;
   }
   billwindow::desk::InstallDeskMode();
+  InstallFollowOnWindows();
   // The window's hooks: the lines' checks, and the card's password as the
   // member typed it (the demo cards have none).
   billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
@@ -80,21 +86,51 @@ std::optional<WalkBreak> CheckWalkBooks(core::DbTool& db, int step) {
   return WalkBreak{step, testsupport::IdentityName(first), rows.join(QLatin1Char('\n'))};
 }
 
+namespace {
+
+// A step's rights against what it wrote: a step whose user lacks a right
+// that starts it writes nothing; one he may take writes only what the
+// rights he holds own. Empty: the step kept to its rights.
+std::optional<WalkBreak> rightsBroken(int step, const QStringList& changed, const Needs& needs) {
+  if (changed.isEmpty()) return std::nullopt;
+  // The rights that start a step, and those of what it goes on to.
+  QStringList denied;
+  bool started = true;
+  for (const Need& n : needs)
+    if (!n.held && !n.authorised) {
+      denied << n.text();
+      started = started && !n.start;
+    }
+  if (!started)
+    return WalkBreak{step, QStringLiteral("denied wrote"),
+                     QStringLiteral("without %1:\n").arg(denied.join(QStringLiteral(", "))) +
+                         changed.join(QLatin1Char('\n'))};
+  const QStringList unowned = UnownedWrites(changed, needs);
+  if (unowned.isEmpty()) return std::nullopt;
+  QStringList asked;
+  for (const Need& n : needs) asked << n.text();
+  return WalkBreak{step, QStringLiteral("wrote another's"),
+                   QStringLiteral("asked %1, wrote:\n").arg(asked.join(QStringLiteral(", "))) +
+                       unowned.join(QLatin1Char('\n'))};
+}
+
+}  // namespace
+
 WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
   WalkResult result;
   WalkSet set;
   if (!set.open(engine, &result.error)) return result;
   core::DbTool& db = set.books().db();
-  // Whatever a fixture or an earlier test left in the books' own check:
-  // the walk checks the set itself and says what breaks.
+  const ApprovedDigest approvals(db);
   for (int i = 0; i < int(steps.size()); ++i) {
     const WalkStep& step = steps[size_t(i)];
     QString text;
-    // A step of the look-only clerk: whatever the program refused him for
-    // want of a right has changed nothing, window and OK together.
-    const bool clerk = set.desk().userOf(step) == StepUser::Clerk;
-    std::optional<testsupport::TableDigest> around;
-    if (clerk) around = testsupport::TableDigest::Take(db, WalkTables());
+    const StepUser user = set.desk().userOf(step);
+    // Every step, window and OK together, against the rights it asks; a step
+    // of the look-only clerk besides against what the program refused him.
+    const testsupport::TableDigest around = testsupport::TableDigest::Take(db, WalkTables());
+    const std::optional<ApprovedDigest::Rows> approvedBefore =
+        Approves(step.op) ? std::nullopt : std::optional<ApprovedDigest::Rows>(approvals.take());
     std::optional<Pending> pending = set.desk().prepare(step, text);
     QString ending;
     if (!pending) {
@@ -102,8 +138,7 @@ WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
       ending = QStringLiteral("ended");
     } else {
       const testsupport::TableDigest before = testsupport::TableDigest::Take(db, WalkTables());
-      const bool wrote = pending->ok();
-      if (wrote) {
+      if (pending->ok()) {
         ++result.written;
         ending = QStringLiteral("written");
       } else {
@@ -117,24 +152,52 @@ WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
         }
       }
     }
-    if (clerk) {
-      ++result.clerk;
-      const QString denial = QStringLiteral("用户") + set.staff().clerk;
+    const QStringList changed = around.differences(testsupport::TableDigest::Take(db, WalkTables()));
+    const QString told = set.prompter().lastMessage();
+    const auto logStep = [&] {
+      QStringList asked;
+      for (const Need& n : set.desk().needs()) asked << n.text();
+      result.log << QStringLiteral("%1. %2 [%3%4] %5%6")
+                        .arg(i + 1)
+                        .arg(OpName(step.op), ending, told.isEmpty() ? QString() : QStringLiteral(": ") + told.left(60), text,
+                             user == StepUser::Desk || asked.isEmpty() ? QString()
+                                                                       : QStringLiteral(" {") + asked.join(u' ') + u'}');
+    };
+    if (user != StepUser::Desk) {
+      const QString name = user == StepUser::Clerk ? set.staff().clerk : set.staff().cashier;
+      const QString denial = QStringLiteral("用户") + name;
       bool refused = false;
       for (const QString& m : set.prompter().messages()) refused = refused || m.startsWith(denial);
-      result.denied += refused ? 1 : 0;
-      const QStringList changed = around->differences(testsupport::TableDigest::Take(db, WalkTables()));
-      if (!changed.isEmpty() && (refused || !(pending && pending->authorised))) {
-        result.log << QStringLiteral("%1. %2 [%3] %4").arg(i + 1).arg(OpName(step.op), ending, text);
-        result.broken = WalkBreak{i, refused ? QStringLiteral("refusal wrote") : QStringLiteral("look-only wrote"),
-                                  changed.join(QLatin1Char('\n'))};
+      if (user == StepUser::Clerk) {
+        ++result.clerk;
+        result.denied += refused ? 1 : 0;
+        // A right no function of the house's tree names is open to every
+        // user, the clerk too (the program's checks read it so).
+        bool open = !set.desk().needs().isEmpty();
+        for (const Need& n : set.desk().needs()) open = open && (!n.start || n.held);
+        if (!changed.isEmpty() && (refused || !(open || (pending && pending->authorised)))) {
+          logStep();
+          result.broken = WalkBreak{i, refused ? QStringLiteral("refusal wrote") : QStringLiteral("look-only wrote"),
+                                    changed.join(QLatin1Char('\n'))};
+          return result;
+        }
+      } else {
+        ++result.cashier;
+        result.cashierDenied += refused ? 1 : 0;
+      }
+    }
+    logStep();
+    if (std::optional<WalkBreak> b = rightsBroken(i, changed, set.desk().needs())) {
+      result.broken = b;
+      return result;
+    }
+    if (approvedBefore) {
+      const QStringList moved = ApprovedDigest::differences(*approvedBefore, approvals.take());
+      if (!moved.isEmpty()) {
+        result.broken = WalkBreak{i, QStringLiteral("approved changed"), moved.join(QLatin1Char('\n'))};
         return result;
       }
     }
-    const QString told = set.prompter().lastMessage();
-    result.log << QStringLiteral("%1. %2 [%3%4] %5")
-                      .arg(i + 1)
-                      .arg(OpName(step.op), ending, told.isEmpty() ? QString() : QStringLiteral(": ") + told.left(60), text);
     if (std::optional<WalkBreak> b = CheckWalkBooks(db, i)) {
       result.broken = b;
       return result;

@@ -52,8 +52,11 @@ class WalkSet {
 
 // What breaks: a books identity ("settlements", "tiles", …), "refusal
 // wrote" for an OK that said no (or a right the clerk lacks) and changed
-// tables all the same, or "look-only wrote" for a step of the clerk that
-// changed tables.
+// tables all the same, "look-only wrote" for a step of the clerk that
+// changed tables, "denied wrote" for a step whose user lacks a right that
+// starts it and that changed tables, "wrote another's" for a step that
+// changed a table no right it holds owns, "approved changed" for a step
+// other than an approval that changed an approved record.
 struct WalkBreak {
   int step = -1;        // index of the step after which it showed
   QString kind;
@@ -65,6 +68,7 @@ struct WalkResult {
   std::optional<WalkBreak> broken;
   int written = 0, refused = 0, ended = 0;  // OK wrote / OK refused / ended before OK
   int clerk = 0, denied = 0;  // steps the look-only clerk took / of them refused for want of a right
+  int cashier = 0, cashierDenied = 0;  // the same of the cashier with some rights
   QString error;        // the set could not be made
 };
 

@@ -24,6 +24,8 @@ const OpInfo kOps[] = {
     {WalkOp::Deposit, "Deposit", 5, nullptr},
     {WalkOp::DepositByCard, "DepositByCard", 3, nullptr},
     {WalkOp::Checkout, "Checkout", 9, nullptr},
+    {WalkOp::RetypeLine, "RetypeLine", 3,
+     "a stored line retyped at the checkout leaves its stock row behind, until one writer changes a line"},
     {WalkOp::Merge, "Merge", 4, nullptr},
     {WalkOp::Split, "Split", 3, nullptr},
     {WalkOp::ChangeTile, "ChangeTile", 3, nullptr},
@@ -37,6 +39,8 @@ const OpInfo kOps[] = {
     {WalkOp::TopUp, "TopUp", 3, nullptr},
     {WalkOp::SettleOnAccount, "SettleOnAccount", 3, nullptr},
     {WalkOp::SettleAgain, "SettleAgain", 3, nullptr},
+    {WalkOp::HistoryLines, "HistoryLines", 2,
+     "a settled line's quantity typed in 历史明细 leaves its settlement and stock behind, until one writer changes a line"},
     {WalkOp::DeleteSettled, "DeleteSettled", 2, nullptr},
     {WalkOp::QuickBill, "QuickBill", 3, nullptr},
     {WalkOp::DeleteBooking, "DeleteBooking", 1, nullptr},
@@ -44,14 +48,30 @@ const OpInfo kOps[] = {
     {WalkOp::SalesBill, "SalesBill", 2, nullptr},
     {WalkOp::PriceChange, "PriceChange", 1, nullptr},
     {WalkOp::StockTake, "StockTake", 1, nullptr},
+    {WalkOp::AuditBill, "AuditBill", 2, nullptr},
+    {WalkOp::EditBill, "EditBill", 2, nullptr},
     {WalkOp::ReCodeGoods, "ReCodeGoods", 1, nullptr},
     {WalkOp::ReCodePartner, "ReCodePartner", 1, nullptr},
     {WalkOp::ReCodeMember, "ReCodeMember", 1, nullptr},
     {WalkOp::BatchEdit, "BatchEdit", 2, nullptr},
     {WalkOp::CopyMembers, "CopyMembers", 1, nullptr},
     {WalkOp::ChangeCard, "ChangeCard", 2, nullptr},
+    {WalkOp::CopyPartners, "CopyPartners", 1,
+     "a partner copied from another set keeps totals no bill holds, until copies of every kind with totals open them"},
+    {WalkOp::DeleteRecords, "DeleteRecords", 2,
+     "a record that rows name is deleted from under them, until the registry of naming columns refuses it"},
+    {WalkOp::ReCodeTechnician, "ReCodeTechnician", 1,
+     "a technician re-coded keeps serving under his old code, until technicians' codes are carried"},
+    {WalkOp::CatalogueFile, "CatalogueFile", 1,
+     "导入商品库 replaces goods that rows name, until the import keeps them"},
+    {WalkOp::GenerateSettlements, "GenerateSettlements", 2, nullptr},
+    {WalkOp::Rights, "Rights", 1, nullptr},
     {WalkOp::DepositBack, "DepositBack", 0, nullptr},
     {WalkOp::AgainCancelled, "AgainCancelled", 0, nullptr},
+    {WalkOp::CreditAbove, "CreditAbove", 0,
+     "a checkout takes a credit above what is owed and pays the rest out, until its checks refuse it"},
+    {WalkOp::FollowOn, "FollowOn", 0,
+     "the follow-on window opens without asking its own right, until every desk operation goes through one plan"},
 };
 static_assert(std::size(kOps) == size_t(WalkOp::Count));
 
@@ -80,20 +100,21 @@ bool ClerkMayTake(WalkOp op) {
     // Not a user's command: the board's timer, the handover (a change of user).
     case WalkOp::ClockOn:
     case WalkOp::Handover:
+    // The manager's own window.
+    case WalkOp::Rights:
     // The walk opens these below the window that asks their right (the
-    // office's bills without the command that opens them, the bill
-    // manager's deletions without its list): only the desk takes them.
+    // bill manager's deletions without its list): only the desk takes them.
     case WalkOp::DeleteSettled:
     case WalkOp::DeleteBooking:
-    case WalkOp::Purchase:
+    // Bills of a kind this house's rights do not name.
     case WalkOp::SalesBill:
-    case WalkOp::PriceChange:
-    case WalkOp::StockTake:
       return false;
     default:
       return info(op).weight > 0;
   }
 }
+
+bool Approves(WalkOp op) { return op == WalkOp::AuditBill; }
 
 WalkPlan WalkPlan::Default() {
   WalkPlan p;
@@ -113,7 +134,9 @@ std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan) {
     if (plan.takes(i.op)) total += i.weight;
   std::vector<WalkStep> out;
   if (total == 0) return out;
-  for (int n = 0; n < count; ++n) {
+  // The cashier with some rights gets his first ones before the evening starts.
+  if (plan.takes(WalkOp::Rights) && count > 0) out.push_back({WalkOp::Rights, quint32(rng.generate())});
+  for (int n = int(out.size()); n < count; ++n) {
     int pick = int(rng.bounded(quint64(total)));
     WalkOp chosen = WalkOp::ClockOn;
     for (const OpInfo& i : kOps) {

@@ -21,6 +21,7 @@ enum class WalkOp : int {
   Deposit,          // 续退押金 in cash
   DepositByCard,    // 续退押金 by the member's card
   Checkout,         // 宾客结账 (F7): cash, card, on account, part-paid, free, 退单, signed
+  RetypeLine,       // 宾客结账 with a stored line's quantity or price retyped in its grid
   Merge,            // 合并账单
   Split,            // 拆分账单
   ChangeTile,       // 更换房间 / 手牌
@@ -34,6 +35,7 @@ enum class WalkOp : int {
   TopUp,            // 会员充值 from the member list
   SettleOnAccount,  // 挂帐管理: a bill left on account settled later
   SettleAgain,      // 历史明细 修改账单: a settlement made again
+  HistoryLines,     // 历史明细: a cell of a settled bill's line typed in the list's line grid
   DeleteSettled,    // the bill manager deletes a settled bill
   QuickBill,        // 快餐外卖: a bill without a tile, settled at once
   DeleteBooking,    // 预订管理 删除: the bill manager deletes a booking
@@ -42,15 +44,26 @@ enum class WalkOp : int {
   SalesBill,        // 销售出库单
   PriceChange,      // 调价单
   StockTake,        // 盘点单
+  AuditBill,        // 审核 / 反审核 of a stored bill in its window
+  EditBill,         // a stored bill's line typed and saved (修改), or the bill deleted (删除)
   ReCodeGoods,      // 商品管理 重编
   ReCodePartner,    // 供应商 / 客户 重新编码
   ReCodeMember,     // 会员 重新编码
   BatchEdit,        // 批量修改 on the members', vendors' or customers' list
   CopyMembers,      // 导入主表信息 from another account set
   ChangeCard,       // 会员卡换卡: a member's card number changed in its form
+  CopyPartners,     // 导入主表信息 of vendors or customers from another account set
+  DeleteRecords,    // 删除 of vendors, customers, members, technicians or goods
+  ReCodeTechnician, // 技师设置 重新编码
+  CatalogueFile,    // 导出商品库, or 导入商品库 over the catalogue in use
+  GenerateSettlements,  // 应付管理 / 应收管理 生成付款单 / 生成收款单 of marked rows
+  // the users
+  Rights,           // 操作员管理: the manager draws the rights of the cashier who has some
   // Ways of a step, switched like the steps but never a step of their own.
   DepositBack,      // 退押金 ticked at a free, cancelled or on-account checkout
   AgainCancelled,   // 修改账单 on a settlement that cancelled its bills (退单)
+  CreditAbove,      // a credit of the checkout (挂账, 签单) typed or pasted above what is owed
+  FollowOn,         // an opening's or 增加消费's follow-on window taken after its OK
   Count
 };
 
@@ -79,6 +92,10 @@ QString OffReason(WalkOp op);
 // through the check of its right, which the walk then now and then takes as
 // its look-only clerk.
 bool ClerkMayTake(WalkOp op);
+
+// Whether a step of the operation is an approval (审核, 反审核, a flow's
+// decision): the only steps that may change an approved record.
+bool Approves(WalkOp op);
 
 // The steps of a seed.
 std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan);
