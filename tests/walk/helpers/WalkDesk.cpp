@@ -49,6 +49,7 @@
 #include "walk/helpers/WalkLists.h"
 #include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkPrompter.h"
+#include "walk/helpers/WalkUpkeep.h"
 
 namespace walktest {
 
@@ -160,6 +161,7 @@ struct WalkDesk::Impl {
   DeskRoad road{session, sys};
   WalkOffice office{session, sys};
   WalkLists lists{session, sys};
+  WalkUpkeep upkeep{session, sys};
   bool clerkSteps = true;
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
   // The board's operation asks operation 2 (增加) of its command.
@@ -941,6 +943,8 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::CatalogueFile: return i.lists.catalogueFile(d, text);
     case WalkOp::GenerateSettlements: return i.lists.generateSettlements(d, text);
     case WalkOp::Rights: return i.rights(d, text);
+    case WalkOp::ClearData: return i.upkeep.clearData(d, text);
+    case WalkOp::TypeSettings: return i.upkeep.typeSettings(d, text);
     default: break;
   }
   text = OpName(step.op) + QStringLiteral(" is not built into the walk");

@@ -76,6 +76,7 @@ const std::map<int, QSet<QString>>& owners() {
       {1243, tables({kPartners, kPartnerNamings})},                               // 供应商管理
       {1245, tables({kGoods, kGoodsNamings})},                                    // 商品资料
       {1198, tables({kTechnicians, kBill})},                                      // 技师设置
+      {1199, kTiles}, {1176, kTiles},                                             // 手牌设置, 客房设置
       // Payments and receipts made from the payables and receivables.
       {1082, tables({kGoodsBills, kPartners})}, {1085, tables({kGoodsBills, kPartners})},
       // The office's bills by their kinds' commands: purchase and its
@@ -110,7 +111,7 @@ QStringList UnownedWrites(const QStringList& changed, const Needs& needs) {
   QSet<QString> owned;
   for (const Need& n : needs)
     if (n.held || n.authorised) {
-      manager = manager || n.command == kManagerRoad;
+      manager = manager || (n.owner ? n.owner : n.command) == kManagerRoad;
       owned.unite(OwnedTables(n.owner ? n.owner : n.command, n.oper));
     }
   QStringList out;

@@ -57,6 +57,9 @@ enum class WalkOp : int {
   ReCodeTechnician, // 技师设置 重新编码
   CatalogueFile,    // 导出商品库, or 导入商品库 over the catalogue in use
   GenerateSettlements,  // 应付管理 / 应收管理 生成付款单 / 生成收款单 of marked rows
+  // upkeep
+  ClearData,        // 清空数据 of a shipped group
+  TypeSettings,     // 手牌设置 / 客房设置 typed
   // the users
   Rights,           // 操作员管理: the manager draws the rights of the cashier who has some
   // Ways of a step, switched like the steps but never a step of their own.
