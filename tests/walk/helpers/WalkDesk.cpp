@@ -45,6 +45,7 @@
 #include "rooms/mdlHotelXF.h"
 #include "support/FakeClock.h"
 #include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkAssets.h"
 #include "walk/helpers/WalkDraw.h"
 #include "walk/helpers/WalkLists.h"
 #include "walk/helpers/WalkOffice.h"
@@ -78,33 +79,6 @@ class WalkUserSwitch final : public core::SessionServices {
 
  private:
   params::AccountSession& session_;
-};
-
-// A user of the walk (the clerk, the cashier with some rights) logged in for
-// a step's window and its OK, as the program's login does (his rights
-// read); the desk's user again afterwards, whose rights the walk never
-// reads (everything open to him).
-class UserLogin {
- public:
-  UserLogin(params::AccountSession& session, const QString& name, int id)
-      : session_(session), program_(params::gUser), desk_(session.user()) {
-    params::SessionUser u = desk_;
-    u.name = name;
-    u.loginID = id;
-    session_.SetUser(u);
-    params::gUserName = name;
-    params::gLoginID = id;
-    params::mdlSystem::InitUserPermAll();
-  }
-  ~UserLogin() {
-    params::gUser = program_;
-    session_.SetUser(desk_);
-    params::mdlSystem::ClearUserPermissions();
-  }
-
- private:
-  params::AccountSession& session_;
-  const params::SessionUser program_, desk_;
 };
 
 }  // namespace
@@ -162,6 +136,7 @@ struct WalkDesk::Impl {
   WalkOffice office{session, sys};
   WalkLists lists{session, sys};
   WalkUpkeep upkeep{session, sys};
+  WalkAssets assets{session, sys, staff, plan};
   bool clerkSteps = true;
   WindowPtr window(const rooms::clsHotel& record, int orderType, int op) { return road.window(record, orderType, op); }
   // The board's operation asks operation 2 (增加) of its command.
@@ -881,8 +856,12 @@ std::optional<Pending> WalkDesk::prepare(const WalkStep& step, QString& text) {
     const UserLogin login(d_->session, name, id);
     p = d_->prepare(step, text);
     if (p) d_->needs << p->needs;
-    // What he holds of what the step asks, as the program's checks read it.
-    for (Need& n : d_->needs) n.held = n.authorised || !params::mdlSystem::IsOperDenied(n.command, n.oper);
+    // What he holds of what the step asks: to look, what his rights do not
+    // deny; to write, what they grant (a right no function of the house's
+    // tree names is nobody's to write with, once a user's rights are read).
+    for (Need& n : d_->needs)
+      n.held = n.authorised || (n.oper <= 1 ? !params::mdlSystem::IsOperDenied(n.command, n.oper)
+                                            : !params::mdlSystem::IsWriteDenied(n.command, n.oper));
   }
   text = QStringLiteral("as %1: ").arg(name) + text;
   if (!p) return p;
@@ -944,6 +923,10 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::GenerateSettlements: return i.lists.generateSettlements(d, text);
     case WalkOp::Rights: return i.rights(d, text);
     case WalkOp::ClearData: return i.upkeep.clearData(d, text);
+    case WalkOp::AddAsset: return i.assets.add(d, text);
+    case WalkOp::AssetPieces: return i.assets.pieces(d, text);
+    case WalkOp::SubmitAsset: return i.assets.submit(d, text);
+    case WalkOp::DecideAsset: return i.assets.decide(d, text);
     case WalkOp::TypeSettings: return i.upkeep.typeSettings(d, text);
     default: break;
   }
@@ -954,6 +937,7 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
 bool AddWalkStaff(core::DbTool& db, WalkDesk::Staff& staff) {
   staff.manager = QStringLiteral("Admin");
   staff.managerPassword.clear();
+  staff.managerID = db.Scalar(QStringLiteral("Select ID From Sys_Users Where Name='Admin'")).toInt();
   staff.cashiers = {{QStringLiteral("张三"), QStringLiteral("day")}, {QStringLiteral("李四"), QStringLiteral("night")}};
   int id = 90;
   for (const auto& [name, password] : staff.cashiers)

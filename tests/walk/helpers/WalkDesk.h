@@ -58,6 +58,7 @@ class WalkDesk {
   // `clerk`: a user who holds only the look right (浏览) of every function.
   struct Staff {
     QString manager, managerPassword;
+    int managerID = 0;
     QList<QPair<QString, QString>> cashiers;  // name, password
     QString clerk;
     int clerkID = 0;

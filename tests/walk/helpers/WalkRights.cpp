@@ -6,6 +6,7 @@
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
+#include "params/AccountSession.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "walk/helpers/WalkDraw.h"
@@ -84,6 +85,8 @@ const std::map<int, QSet<QString>>& owners() {
       {1381, kOfficeBill}, {1080, kOfficeBill}, {1084, kOfficeBill}, {1086, kOfficeBill}, {1049, kOfficeBill},
       {1382, kOfficeBill},
       {kUpkeepRoad, tables({kTiles, kBill, kTechnicians, kBookings})},
+      // An asset, its pieces, its approval steps.
+      {kAssetRoad, QSet<QString>{"equipment", "equip_mx", "oa_authstep", "oa_flowauthlist"}},
   };
   return m;
 }
@@ -139,6 +142,28 @@ bool DrawRights(core::DbTool& db, int holder, quint32 seed, QString* held) {
   }
   if (held) *held = QStringLiteral("%1% of rights; desk %2").arg(percent).arg(desk.join(QLatin1Char(' ')));
   return admin::SavePermissions(db, holder, core::gSoftID, rows, {});
+}
+
+struct UserLogin::Saved {
+  params::SessionUser program, desk;
+};
+
+UserLogin::UserLogin(params::AccountSession& session, const QString& name, int id)
+    : session_(session), saved_(new Saved{params::gUser, session.user()}) {
+  params::SessionUser u = saved_->desk;
+  u.name = name;
+  u.loginID = id;
+  session_.SetUser(u);
+  params::gUserName = name;
+  params::gLoginID = id;
+  params::mdlSystem::InitUserPermAll();
+}
+
+UserLogin::~UserLogin() {
+  params::gUser = saved_->program;
+  session_.SetUser(saved_->desk);
+  params::mdlSystem::ClearUserPermissions();
+  delete saved_;
 }
 
 }  // namespace walktest

@@ -19,6 +19,10 @@
 namespace core {
 class DbTool;
 }
+namespace params {
+class AccountSession;
+struct SessionUser;
+}
 
 namespace walktest {
 
@@ -27,6 +31,8 @@ namespace walktest {
 // manager.
 inline constexpr int kUpkeepRoad = -1;
 inline constexpr int kManagerRoad = -2;
+// The asset registrations' list and editor, which have no command of their own.
+inline constexpr int kAssetRoad = -3;
 
 struct Need {
   int command = 0;  // a function's command id (its right), or a pseudo road
@@ -58,5 +64,22 @@ QStringList UnownedWrites(const QStringList& changed, const Needs& needs);
 // rows could not be read or written. `held` gets a line of what he holds
 // of the desk's commands.
 bool DrawRights(core::DbTool& db, int holder, quint32 seed, QString* held);
+
+// A user of the walk (the clerk, the cashier with some rights, Admin at
+// his work list) logged in for a step's window and its OK, as the
+// program's login does (his rights read); the desk's user again
+// afterwards, whose rights the walk never reads (everything open to him).
+class UserLogin {
+ public:
+  UserLogin(params::AccountSession& session, const QString& name, int id);
+  ~UserLogin();
+  UserLogin(const UserLogin&) = delete;
+  UserLogin& operator=(const UserLogin&) = delete;
+
+ private:
+  params::AccountSession& session_;
+  struct Saved;
+  Saved* saved_;
+};
 
 }  // namespace walktest

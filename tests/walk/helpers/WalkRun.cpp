@@ -6,6 +6,7 @@
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "core/ShippedData.h"
+#include "records/RecordEditor.h"
 #include "rooms/mdlHotelOps.h"
 #include "core/db/DbTool.h"
 #include "support/BooksCheck.h"
@@ -13,6 +14,7 @@
 #include "support/TableDigest.h"
 #include "walk/helpers/DeskRoad.h"
 #include "walk/helpers/WalkApproved.h"
+#include "walk/helpers/WalkAssets.h"
 #include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkRights.h"
 
@@ -24,7 +26,7 @@ const QStringList& WalkTables() {
   static const QStringList tables{"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB",  "Hotel_YJGL", "Hotel_Order", "YL_SP",
                                   "Hotel",      "YL_Hotel",   "YL_JS",      "Member",     "Mem_Pay",     "Hotel_JBGL",
                                   "JXC_IOCK",   "JXC_IOCKCJB", "JXC_CKCJB", "JXC_SFB",    "Pub_CJB",     "Pub_Vender",
-                                  "Pub_Customer", "Mem_Group"};
+                                  "Pub_Customer", "Mem_Group", "EquipMent",  "Equip_MX"};
   return tables;
 }
 
@@ -46,6 +48,7 @@ WalkSet::~WalkSet() {
   billwindow::desk::DeskMode::SetWindowHooks({});
   billwindow::SetConsumptionModeFactory({});
   rooms::mdlHotel::NextStep() = {};
+  records::SetRecordEditorOpener({});
 }
 
 bool WalkSet::open(int engine, QString* error) {
@@ -62,6 +65,7 @@ bool WalkSet::open(int engine, QString* error) {
   }
   billwindow::desk::InstallDeskMode();
   InstallFollowOnWindows();
+  InstallWalkEditors();
   // The window's hooks: the lines' checks, and the card's password as the
   // member typed it (the demo cards have none).
   billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {
@@ -171,11 +175,7 @@ WalkResult RunWalk(int engine, const std::vector<WalkStep>& steps) {
       if (user == StepUser::Clerk) {
         ++result.clerk;
         result.denied += refused ? 1 : 0;
-        // A right no function of the house's tree names is open to every
-        // user, the clerk too (the program's checks read it so).
-        bool open = !set.desk().needs().isEmpty();
-        for (const Need& n : set.desk().needs()) open = open && (!n.start || n.held);
-        if (!changed.isEmpty() && (refused || !(open || (pending && pending->authorised)))) {
+        if (!changed.isEmpty() && (refused || !(pending && pending->authorised))) {
           logStep();
           result.broken = WalkBreak{i, refused ? QStringLiteral("refusal wrote") : QStringLiteral("look-only wrote"),
                                     changed.join(QLatin1Char('\n'))};

@@ -65,6 +65,10 @@ const OpInfo kOps[] = {
     {WalkOp::CatalogueFile, "CatalogueFile", 1,
      "导入商品库 replaces goods that rows name, until the import keeps them"},
     {WalkOp::GenerateSettlements, "GenerateSettlements", 2, nullptr},
+    {WalkOp::AddAsset, "AddAsset", 2, nullptr},
+    {WalkOp::AssetPieces, "AssetPieces", 1, nullptr},
+    {WalkOp::SubmitAsset, "SubmitAsset", 1, nullptr},
+    {WalkOp::DecideAsset, "DecideAsset", 2, nullptr},
     {WalkOp::ClearData, "ClearData", 1,
      "清空数据 leaves tiles open, technicians busy and stock rows behind, until it resets what derives from what it clears"},
     {WalkOp::TypeSettings, "TypeSettings", 2,
@@ -74,6 +78,8 @@ const OpInfo kOps[] = {
     {WalkOp::AgainCancelled, "AgainCancelled", 0, nullptr},
     {WalkOp::CreditAbove, "CreditAbove", 0,
      "a checkout takes a credit above what is owed and pays the rest out, until its checks refuse it"},
+    {WalkOp::HugeAmounts, "HugeAmounts", 0,
+     "自动生成资产明细 of a quantity no number of pieces holds writes nothing and says so wrongly, until it refuses it"},
     {WalkOp::FollowOn, "FollowOn", 0,
      "the follow-on window opens without asking its own right, until every desk operation goes through one plan"},
 };
@@ -104,8 +110,9 @@ bool ClerkMayTake(WalkOp op) {
     // Not a user's command: the board's timer, the handover (a change of user).
     case WalkOp::ClockOn:
     case WalkOp::Handover:
-    // The manager's own window.
+    // The manager's own window, and his own work list.
     case WalkOp::Rights:
+    case WalkOp::DecideAsset:
     // The walk opens these below the window that asks their right (the
     // bill manager's deletions without its list): only the desk takes them.
     case WalkOp::DeleteSettled:
@@ -118,7 +125,9 @@ bool ClerkMayTake(WalkOp op) {
   }
 }
 
-bool Approves(WalkOp op) { return op == WalkOp::AuditBill; }
+bool Approves(WalkOp op) {
+  return op == WalkOp::AuditBill || op == WalkOp::SubmitAsset || op == WalkOp::DecideAsset;
+}
 
 WalkPlan WalkPlan::Default() {
   WalkPlan p;

@@ -57,6 +57,11 @@ enum class WalkOp : int {
   ReCodeTechnician, // 技师设置 重新编码
   CatalogueFile,    // 导出商品库, or 导入商品库 over the catalogue in use
   GenerateSettlements,  // 应付管理 / 应收管理 生成付款单 / 生成收款单 of marked rows
+  // the assets
+  AddAsset,         // 资产登记入库 增加
+  AssetPieces,      // 自动生成资产明细
+  SubmitAsset,      // 提交 of a registration into its approval flow
+  DecideAsset,      // Admin's 通过 / 未通过 of a registration waiting for him
   // upkeep
   ClearData,        // 清空数据 of a shipped group
   TypeSettings,     // 手牌设置 / 客房设置 typed
@@ -67,6 +72,7 @@ enum class WalkOp : int {
   AgainCancelled,   // 修改账单 on a settlement that cancelled its bills (退单)
   CreditAbove,      // a credit of the checkout (挂账, 签单) typed or pasted above what is owed
   FollowOn,         // an opening's or 增加消费's follow-on window taken after its OK
+  HugeAmounts,      // an asset's quantity too large to count
   Count
 };
 
