@@ -913,7 +913,7 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::ReCodeGoods: return i.lists.reCodeGoods(d, text);
     case WalkOp::ReCodePartner: return i.lists.reCodePartner(d, text);
     case WalkOp::ReCodeMember: return i.lists.reCodeMember(d, text);
-    case WalkOp::BatchEdit: return i.lists.batchEdit(d, text);
+    case WalkOp::BatchEdit: return i.lists.batchEdit(d, text, i.plan.takes(WalkOp::BatchEditRecords));
     case WalkOp::ChangeCard: return i.lists.changeCard(d, text);
     case WalkOp::CopyMembers: return i.lists.copyMembers(d, text);
     case WalkOp::CopyPartners: return i.lists.copyPartners(d, text);

@@ -45,6 +45,9 @@ namespace {
 // layout, the rows the user selected.
 struct ListWindow {
   doclist::ListConfig config;
+  // The command whose tables the list's writes own (its own by default).
+  int owner = 0;
+  int ownerOf() const { return owner ? owner : config.msgID; }
   std::shared_ptr<grid::FlexGridModel> grid = std::make_shared<grid::FlexGridModel>();
   QList<int> rows() const {
     QList<int> out;
@@ -61,6 +64,8 @@ struct ListKind {
 const ListKind kVendors{1, 1243}, kCustomers{2, 1190}, kMembers{3, 1189};
 // 技师设置: the technicians' list, a row of the list table, under its command.
 constexpr int kTechnicianListRow = 604, kTechnicianCommand = 1198;
+// 资产登记入库: the assets' list, opened from 物资管理's page.
+constexpr int kAssetListRow = 5301;
 
 // Prefixes of new codes: some make codes nobody holds, some the codes the
 // demo's goods (05..), members (80..) and the walk's partners (V0.., C0..)
@@ -117,11 +122,22 @@ struct WalkLists::Impl {
   }
 
   // 技师设置's list, opened as its command opens it.
-  std::shared_ptr<ListWindow> technicianList() {
+  std::shared_ptr<ListWindow> technicianList() { return listOfRow(kTechnicianListRow, kTechnicianCommand); }
+
+  // 资产登记入库's list: no command of its own; its writes are the assets'.
+  std::shared_ptr<ListWindow> assetList() {
+    std::shared_ptr<ListWindow> w = listOfRow(kAssetListRow, 0);
+    w->owner = kAssetRoad;
+    return w;
+  }
+
+  // The list of a record type (a row of the list table), under a command
+  // (0: none of its own), its rows loaded.
+  std::shared_ptr<ListWindow> listOfRow(int row, int command) {
     auto w = std::make_shared<ListWindow>();
-    w->config.msgID = kTechnicianCommand;
+    w->config.msgID = command;
     QString table = QStringLiteral("DBTblList");
-    doclist::InitEx(w->config, &sys, core::gSysVer, kTechnicianListRow, table, false);
+    doclist::InitEx(w->config, &sys, core::gSysVer, row, table, false);
     grid::mdlGridEx::InitGrid(*w->grid, w->config.gridType, true, 0);
     grid::mdlGridEx::LoadGridBySQL(*w->grid, db(),
                                    QStringLiteral("Select * From %1 Order By ID").arg(doclist::ListSource(w->config)));
@@ -242,16 +258,21 @@ std::optional<Pending> WalkLists::reCodeMember(Draw& d, QString& text) {
   return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w), Impl::listNeeds(w));
 }
 
-std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text) {
-  const ListKind kind = d.pick(QList<ListKind>{kMembers, kMembers, kVendors, kCustomers});
-  const std::shared_ptr<ListWindow> w = d_->list(kind);
+std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text, bool records) {
+  // The members', vendors' and customers' lists; with the records' lists,
+  // the technicians' and the assets' (approved and submitted ones among them).
+  const int which = d.between(0, records ? 5 : 3);
+  const std::shared_ptr<ListWindow> w =
+      which == 4   ? d_->technicianList()
+      : which == 5 ? d_->assetList()
+                   : d_->list(QList<ListKind>{kMembers, kMembers, kVendors, kCustomers}.at(which));
   text = QStringLiteral("batch edit of ") + w->config.tableName;
   if (w->rows().isEmpty()) return std::nullopt;
   selectRows(d, *w, text);
   // The field and value the prompt is answered with, drawn from what it offers.
   const quint32 answers = quint32(d.between(0, 1 << 30));
   auto chosen = std::make_shared<QString>();
-  return Impl::withNeeds({Need{doclist::ListRight(w->config), 6, false, true, true, w->config.msgID}}, Pending{text,
+  return Impl::withNeeds({Need{doclist::ListRight(w->config), 6, false, true, true, w->ownerOf()}}, Pending{text,
                  [this, w, answers, chosen] {
                    if (params::mdlSystem::IsWriteDenied(doclist::ListRight(w->config), 6)) {
                      platform::Warn(params::mdlSystem::ExecDeniedMessage(w->config.caption, QStringLiteral("批量修改数据")));

@@ -39,8 +39,9 @@ class WalkLists {
   std::optional<Pending> reCodePartner(Draw& d, QString& text);
   // 重新编码 on some members: their card numbers.
   std::optional<Pending> reCodeMember(Draw& d, QString& text);
-  // 批量修改 on the selected rows of the members', vendors', customers' list.
-  std::optional<Pending> batchEdit(Draw& d, QString& text);
+  // 批量修改 on the selected rows of the members', vendors', customers' list
+  // (with `records`, also of the technicians' and the assets' list).
+  std::optional<Pending> batchEdit(Draw& d, QString& text, bool records);
   // 会员卡换卡: a member's new card number typed into the form and saved.
   std::optional<Pending> changeCard(Draw& d, QString& text);
   // 会员管理 › 高级 › 导入主表信息: members (and their top-ups) of another set.

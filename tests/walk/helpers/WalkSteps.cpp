@@ -80,6 +80,8 @@ const OpInfo kOps[] = {
      "a checkout takes a credit above what is owed and pays the rest out, until its checks refuse it"},
     {WalkOp::HugeAmounts, "HugeAmounts", 0,
      "自动生成资产明细 of a quantity no number of pieces holds writes nothing and says so wrongly, until it refuses it"},
+    {WalkOp::BatchEditRecords, "BatchEditRecords", 0,
+     "批量修改 changes approved and submitted records and the columns the editor keeps, until the record writer holds them"},
     {WalkOp::FollowOn, "FollowOn", 0,
      "the follow-on window opens without asking its own right, until every desk operation goes through one plan"},
 };

@@ -73,6 +73,7 @@ enum class WalkOp : int {
   CreditAbove,      // a credit of the checkout (挂账, 签单) typed or pasted above what is owed
   FollowOn,         // an opening's or 增加消费's follow-on window taken after its OK
   HugeAmounts,      // an asset's quantity too large to count
+  BatchEditRecords, // 批量修改 on the technicians' and the assets' lists too
   Count
 };
 
