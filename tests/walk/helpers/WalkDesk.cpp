@@ -920,7 +920,8 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::DeleteRecords: return i.lists.deleteRecords(d, text);
     case WalkOp::ReCodeTechnician: return i.lists.reCodeTechnicians(d, text);
     case WalkOp::CatalogueFile: return i.lists.catalogueFile(d, text);
-    case WalkOp::GenerateSettlements: return i.lists.generateSettlements(d, text);
+    case WalkOp::GenerateSettlements: return i.lists.generateSettlements(d, text, false);
+    case WalkOp::GenerateReceipts: return i.lists.generateSettlements(d, text, true);
     case WalkOp::Rights: return i.rights(d, text);
     case WalkOp::ClearData: return i.upkeep.clearData(d, text);
     case WalkOp::AddAsset: return i.assets.add(d, text);

@@ -411,9 +411,9 @@ std::optional<Pending> WalkLists::catalogueFile(Draw& d, QString& text) {
                                  false});
 }
 
-std::optional<Pending> WalkLists::generateSettlements(Draw& d, QString& text) {
+std::optional<Pending> WalkLists::generateSettlements(Draw& d, QString& text, bool receivables) {
   // 应付管理 over the purchase receipts, 应收管理 over the sales bills.
-  const finder::SettleMode mode = finder::SettleModeOf(d.chance(70) ? 1405 : 1404);
+  const finder::SettleMode mode = finder::SettleModeOf(receivables ? 1404 : 1405);
   text = QStringLiteral("%1单 from the list").arg(mode.word);
   core::RecordsetPtr rs = d_->db().OpenRecordset(
       QStringLiteral("Select Code, %1, CustomerCode, BillDate, TotalPrice, YSFMoney, YTMoney, YUSFK From JXC_IOCK "

@@ -57,9 +57,9 @@ class WalkLists {
   // 商品管理 › 文件: 导出商品库 (the catalogue as it stands, kept for later),
   // or 导入商品库 of a file exported before, over the catalogue in use.
   std::optional<Pending> catalogueFile(Draw& d, QString& text);
-  // 应付管理 / 应收管理: some rows of the payables or receivables marked (the
-  // whole unpaid amount or a part typed) and 生成付款单 / 生成收款单.
-  std::optional<Pending> generateSettlements(Draw& d, QString& text);
+  // 应付管理 (or 应收管理): some rows of the payables (receivables) marked
+  // (the whole unpaid amount or a part typed) and 生成付款单 (生成收款单).
+  std::optional<Pending> generateSettlements(Draw& d, QString& text, bool receivables);
 
  private:
   struct Impl;

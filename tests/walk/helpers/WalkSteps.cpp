@@ -65,6 +65,7 @@ const OpInfo kOps[] = {
     {WalkOp::CatalogueFile, "CatalogueFile", 1,
      "导入商品库 replaces goods that rows name, until the import keeps them"},
     {WalkOp::GenerateSettlements, "GenerateSettlements", 2, nullptr},
+    {WalkOp::GenerateReceipts, "GenerateReceipts", 1, nullptr},
     {WalkOp::AddAsset, "AddAsset", 2, nullptr},
     {WalkOp::AssetPieces, "AssetPieces", 1, nullptr},
     {WalkOp::SubmitAsset, "SubmitAsset", 1, nullptr},
@@ -119,8 +120,9 @@ bool ClerkMayTake(WalkOp op) {
     // bill manager's deletions without its list): only the desk takes them.
     case WalkOp::DeleteSettled:
     case WalkOp::DeleteBooking:
-    // Bills of a kind this house's rights do not name.
+    // Bills of a kind this house's rights do not name, and their receipts.
     case WalkOp::SalesBill:
+    case WalkOp::GenerateReceipts:
       return false;
     default:
       return info(op).weight > 0;

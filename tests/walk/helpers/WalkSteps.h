@@ -56,7 +56,8 @@ enum class WalkOp : int {
   DeleteRecords,    // 删除 of vendors, customers, members, technicians or goods
   ReCodeTechnician, // 技师设置 重新编码
   CatalogueFile,    // 导出商品库, or 导入商品库 over the catalogue in use
-  GenerateSettlements,  // 应付管理 / 应收管理 生成付款单 / 生成收款单 of marked rows
+  GenerateSettlements,  // 应付管理 生成付款单 of marked rows
+  GenerateReceipts,     // 应收管理 生成收款单 of marked rows (of the sales bills)
   // the assets
   AddAsset,         // 资产登记入库 增加
   AssetPieces,      // 自动生成资产明细
