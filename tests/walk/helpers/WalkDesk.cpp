@@ -917,6 +917,7 @@ std::optional<Pending> WalkDesk::Impl::prepare(const WalkStep& step, QString& te
     case WalkOp::ChangeCard: return i.lists.changeCard(d, text);
     case WalkOp::CopyMembers: return i.lists.copyMembers(d, text);
     case WalkOp::CopyPartners: return i.lists.copyPartners(d, text);
+    case WalkOp::TabBill: return i.lists.tabBill(d, text, i.office);
     case WalkOp::DeleteRecords: return i.lists.deleteRecords(d, text);
     case WalkOp::ReCodeTechnician: return i.lists.reCodeTechnicians(d, text);
     case WalkOp::CatalogueFile: return i.lists.catalogueFile(d, text);

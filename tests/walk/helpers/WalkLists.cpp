@@ -14,7 +14,10 @@
 #include "core/db/Recordset.h"
 #include "doclist/ListActions.h"
 #include "doclist/ListConfig.h"
+#include "doclist/PropRecords.h"
 #include "doclist/PropTabs.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "walk/helpers/WalkOffice.h"
 #include "fieldrules/AfterSave.h"
 #include "grid/FlexGridModel.h"
 #include "grid/GridHooks.h"
@@ -505,6 +508,59 @@ std::optional<Pending> WalkLists::copyPartners(Draw& d, QString& text) {
   return Impl::withNeeds({Need{c.msgID, 7}, Need{params::kOperatorsRightCommand, 1, false, true, true, c.msgID},
                           Need{params::kUserSettingsCommand, 1, false, true, true, c.msgID}},
                          Pending{text, [this, path, group, c] { return d_->importGroup(path, group, c, {}); }, false});
+}
+
+std::optional<Pending> WalkLists::tabBill(Draw& d, QString& text, WalkOffice& office) {
+  const std::shared_ptr<ListWindow> w = d_->list(d.chance(60) ? kMembers : kVendors);
+  const doclist::ListConfig& c = w->config;
+  text = QStringLiteral("a tab's bill of ") + c.tableName;
+  if (w->rows().isEmpty()) return std::nullopt;
+  const int row = d.pick(w->rows());
+  const auto cell = [&](const char* key) {
+    const int col = w->grid->ColIndex(QLatin1String(key));
+    return col >= 0 ? w->grid->TextMatrix(row, col) : QString();
+  };
+  const qint64 id = cell("ID").toLongLong();
+  const QString code = cell("Code"), name = cell("Name");
+  QList<doclist::clsProp> billTabs;
+  for (const doclist::clsProp& tab :
+       doclist::ReadTabRowEx(d_->sys, c.tabPropTable, doclist::PropModuleOf(c.softID, c.propID), 0, c.propIDList).tabs)
+    if (tab.TabVisible && doclist::PropActionOf(tab, 2) == doclist::PropAction::AddEditBill) billTabs << tab;
+  if (billTabs.isEmpty() || id <= 0) return std::nullopt;
+  const doclist::clsProp tab = d.pick(billTabs);
+  const int right = doclist::PropActionRight(tab, doclist::PropAction::AddEditBill, doclist::ListRight(c));
+  text = QStringLiteral("%1 › %2 › 增加 of %3").arg(c.caption, tab.TabCaption, code);
+  const quint32 seed = quint32(d.between(0, 1 << 30));
+  auto told = std::make_shared<QString>();
+  Pending p{text,
+            [this, c, tab, right, id, code, name, seed, &office, told] {
+              // As the list's tab opens it: the bill type's right, the bill for the record.
+              if (params::mdlSystem::IsWriteDeniedMsg(right, 2)) return false;
+              bills::clsOrder order;
+              order.ObjID = int(id);
+              order.CustomerCode = code;
+              const int orderType = doclist::PropBillOrderType(tab, QString(), false);
+              const doclist::PropBillPartner partner = doclist::PropBillPartnerOf(orderType, name, code);
+              order.Vender = partner.vender;
+              order.Customer = partner.customer;
+              order.OldCode = partner.oldCode;
+              order.SetOrderType(orderType);
+              order.OperType = 2;
+              if (orderType == 46 || orderType == 47) {
+                core::RecordsetPtr m = d_->db().OpenRecordset(
+                    QStringLiteral("Select * From %1 Where ID=?").arg(c.tableName), {id});
+                if (m && !m->Eof()) {
+                  order.MemGrade = m->Text(QStringLiteral("MemGrade"));
+                  order.OrderCaption = doclist::MemberCaption(orderType, order.Customer, order.MemGrade,
+                                                              m->Text(QStringLiteral("TotalJE")),
+                                                              m->Text(QStringLiteral("TotalJF")));
+                }
+              }
+              return office.withBillWindow(seed, [&] { bills::OpenBillWindow(order, orderType, true, right); }, told.get());
+            },
+            false};
+  p.needs = {Need{right, 2, false, true, true, kTabBillRoad}};
+  return p;
 }
 
 std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {

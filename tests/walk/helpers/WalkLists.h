@@ -26,6 +26,7 @@ class AccountSession;
 namespace walktest {
 
 class Draw;
+class WalkOffice;
 
 class WalkLists {
  public:
@@ -57,6 +58,9 @@ class WalkLists {
   // 商品管理 › 文件: 导出商品库 (the catalogue as it stands, kept for later),
   // or 导入商品库 of a file exported before, over the catalogue in use.
   std::optional<Pending> catalogueFile(Draw& d, QString& text);
+  // 会员管理 › 会员单据 › 增加, or a vendor's 采购入库单 tab › 增加: the bill
+  // the tab opens for the record, filled in and saved in its window.
+  std::optional<Pending> tabBill(Draw& d, QString& text, WalkOffice& office);
   // 应付管理 (or 应收管理): some rows of the payables (receivables) marked
   // (the whole unpaid amount or a part typed) and 生成付款单 (生成收款单).
   std::optional<Pending> generateSettlements(Draw& d, QString& text, bool receivables);

@@ -3,6 +3,8 @@
 #include "bills/HeaderControls.h"
 #include "bills/OrderTypes.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcNextOrder.h"
+#include "billwindow/BillApproval.h"
 #include "billwindow/BillEditor.h"
 #include "billwindow/BillTotals.h"
 #include "billwindow/LineCellEdits.h"
@@ -55,6 +57,7 @@ QString kindName(int t) {
     case 42: return QStringLiteral("sales return");
     case 54: return QStringLiteral("price change");
     case 56: return QStringLiteral("stock-take");
+    case 46: return QStringLiteral("member bill");
     default: return QString::number(t);
   }
 }
@@ -88,6 +91,67 @@ std::shared_ptr<OfficeWindow> WalkOffice::stored(int orderType, const QString& c
   if (!w->e->LoadOrder(code)) return nullptr;
   w->e->ShowStoredLines();
   return w;
+}
+
+// The bill window a list's tab opens on this thread: filled in by the
+// office from `seed` and saved.
+struct BillWindowSink {
+  WalkOffice* office;
+  quint32 seed;
+  bool saved = false;
+  QString text;
+};
+
+namespace {
+thread_local BillWindowSink* tBillWindow = nullptr;
+}  // namespace
+
+void InstallWalkBillWindows() {
+  bills::SetBillWindowOpener([](const bills::clsOrder& order, int listID, bool modal, int msgID, bills::SeeMode see) {
+    if (tBillWindow) tBillWindow->office->openPrepared(*tBillWindow, order, listID, modal, msgID, int(see));
+  });
+}
+
+void WalkOffice::openPrepared(BillWindowSink& sink, const bills::clsOrder& given, int listID, bool modal, int msgID,
+                              int seeMode) {
+  // As the program's window shows a prepared bill: a new bill of the kind
+  // that keeps the header's partner and discount.
+  auto w = std::make_shared<OfficeWindow>();
+  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
+  w->e->Init(std::make_shared<bills::clsOrder>(given), listID, modal ? 1 : 0, given.ObjID, {});
+  w->e->SetMsgID(msgID);
+  w->e->SetNeedAuth(billwindow::NeedAuthOf(w->e->OrderType()));
+  w->e->SetSeeMode(seeMode);
+  w->e->SetLineGrid(w->grid.get());
+  if (given.Code.isEmpty() || !w->e->LoadOrder(given.Code)) {
+    if (!w->e->NewOrder()) return;
+    if (auto o = w->e->Order()) {
+      o->Customer = given.Customer;
+      o->Vender = given.Vender;
+      o->CustomerCode = given.CustomerCode;
+      o->MemGrade = given.MemGrade;
+      if (!given.Agio.isZero()) o->Agio = given.Agio;
+    }
+  } else {
+    w->e->ShowStoredLines();
+  }
+  Draw d(sink.seed);
+  const int type = w->e->OrderType();
+  const QString warehouse = QStringLiteral("吧台");
+  (incoming(type) ? w->e->Order()->InCK : w->e->Order()->OutCK) = warehouse;
+  sink.text = kindName(type) + QLatin1Char(' ') + w->e->Order()->Code;
+  pickLines(d, *w, type, warehouse, sink.text);
+  w->e->SetChanged();
+  sink.saved = w->e->ProcSaveOrder();
+}
+
+bool WalkOffice::withBillWindow(quint32 seed, const std::function<void()>& open, QString* text) {
+  BillWindowSink sink{this, seed};
+  tBillWindow = &sink;
+  open();
+  tBillWindow = nullptr;
+  if (text) *text = sink.text;
+  return sink.saved;
 }
 
 std::optional<Pending> WalkOffice::audit(Draw& d, QString& text) {
@@ -150,34 +214,12 @@ std::optional<Pending> WalkOffice::edit(Draw& d, QString& text) {
   return p;
 }
 
-std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
+// Goods picked into the window's lines, priced for the bill's side as the
+// window does, and the totals the header shows.
+void WalkOffice::pickLines(Draw& d, OfficeWindow& window, int orderType, const QString& warehouse, QString& text) {
   core::DbTool& db = session_.db();
-  text = kindName(orderType);
-  auto w = std::make_shared<OfficeWindow>();
-  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
-  w->e->Init(nullptr, orderType, 0, 0, {});
-  w->e->SetLineGrid(w->grid.get());
-  // 增加: a new bill of the kind.
-  if (!w->e->NewOrder()) return std::nullopt;
+  OfficeWindow* w = &window;
   bills::clsOrder& o = *w->e->Order();
-  const QString warehouse = d.chance(70) ? QStringLiteral("吧台") : QStringLiteral("总仓库");
-  (incoming(orderType) ? o.InCK : o.OutCK) = warehouse;
-  text += QLatin1Char(' ') + o.Code + QLatin1Char(' ') + warehouse;
-  // The partner from the picker.
-  if (vendorKind(orderType) || customerKind(orderType)) {
-    const QString table = vendorKind(orderType) ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
-    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code, Name From %1 Order By ID").arg(table));
-    QList<QStringList> partners;
-    for (; rs && !rs->Eof(); rs->MoveNext())
-      partners << QStringList{rs->Text(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Name"))};
-    if (!partners.isEmpty()) {
-      const QStringList p = d.pick(partners);
-      billwindow::SetPickedRecord(db, session_.softID(), o, &w->header,
-                                  {vendorKind(orderType) ? QStringLiteral("Vender") : QStringLiteral("Customer"), p[1],
-                                   p[2], p[0].toLongLong()});
-      text += QLatin1Char(' ') + p[1];
-    }
-  }
   // Goods picked into the lines, priced for the bill's side as the window does.
   int business = 0;
   if (core::RecordsetPtr rs = sys_.OpenRecordset(QStringLiteral("Select BusinessType From OrderList Where ID=?"),
@@ -212,6 +254,37 @@ std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
     text += QLatin1Char(' ') + code + QLatin1Char('x') + line->Amount().toString();
   }
   billwindow::CalcOrderMtlPrice(*w->grid, {&o, &w->header, orderType, nullptr, nullptr});
+}
+
+std::optional<Pending> WalkOffice::bill(Draw& d, int orderType, QString& text) {
+  core::DbTool& db = session_.db();
+  text = kindName(orderType);
+  auto w = std::make_shared<OfficeWindow>();
+  w->e = std::make_unique<billwindow::BillEditor>(session_, sys_);
+  w->e->Init(nullptr, orderType, 0, 0, {});
+  w->e->SetLineGrid(w->grid.get());
+  // 增加: a new bill of the kind.
+  if (!w->e->NewOrder()) return std::nullopt;
+  bills::clsOrder& o = *w->e->Order();
+  const QString warehouse = d.chance(70) ? QStringLiteral("吧台") : QStringLiteral("总仓库");
+  (incoming(orderType) ? o.InCK : o.OutCK) = warehouse;
+  text += QLatin1Char(' ') + o.Code + QLatin1Char(' ') + warehouse;
+  // The partner from the picker.
+  if (vendorKind(orderType) || customerKind(orderType)) {
+    const QString table = vendorKind(orderType) ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+    core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code, Name From %1 Order By ID").arg(table));
+    QList<QStringList> partners;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      partners << QStringList{rs->Text(QStringLiteral("ID")), rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Name"))};
+    if (!partners.isEmpty()) {
+      const QStringList p = d.pick(partners);
+      billwindow::SetPickedRecord(db, session_.softID(), o, &w->header,
+                                  {vendorKind(orderType) ? QStringLiteral("Vender") : QStringLiteral("Customer"), p[1],
+                                   p[2], p[0].toLongLong()});
+      text += QLatin1Char(' ') + p[1];
+    }
+  }
+  pickLines(d, *w, orderType, warehouse, text);
   w->e->SetChanged();
   Pending p{text, [w] { return w->e->ProcSaveOrder(); }, false};
   // The new bill asks the kind's right to add.

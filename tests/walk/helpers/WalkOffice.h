@@ -6,6 +6,7 @@
 // partner handed back by the picker, goods picked into the lines and priced
 // for the bill's side, the totals the window shows, and its save.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,9 @@
 
 #include "walk/helpers/WalkDesk.h"
 
+namespace bills {
+class clsOrder;
+}
 namespace core {
 class DbTool;
 }
@@ -24,6 +28,11 @@ namespace walktest {
 
 class Draw;
 struct OfficeWindow;
+struct BillWindowSink;
+
+// The program's bill window opener pointed at the walk: a window a list's
+// tab opens on a prepared bill is filled in by the office and saved.
+void InstallWalkBillWindows();
 
 class WalkOffice {
  public:
@@ -39,7 +48,14 @@ class WalkOffice {
   // bill refuses both.
   std::optional<Pending> edit(Draw& d, QString& text);
 
+  // Runs `open`, which opens a bill window through the program's opener;
+  // the window is filled in (goods drawn from `seed`) and saved. True when
+  // it saved; `text` says what it held.
+  bool withBillWindow(quint32 seed, const std::function<void()>& open, QString* text);
+  void openPrepared(BillWindowSink& sink, const bills::clsOrder& given, int listID, bool modal, int msgID, int seeMode);
+
  private:
+  void pickLines(Draw& d, OfficeWindow& window, int orderType, const QString& warehouse, QString& text);
   // The bill window of the kind on a stored bill, its lines shown.
   std::shared_ptr<OfficeWindow> stored(int orderType, const QString& code);
 

@@ -85,6 +85,7 @@ const std::map<int, QSet<QString>>& owners() {
       {1381, kOfficeBill}, {1080, kOfficeBill}, {1084, kOfficeBill}, {1086, kOfficeBill}, {1049, kOfficeBill},
       {1382, kOfficeBill},
       {kUpkeepRoad, tables({kTiles, kBill, kTechnicians, kBookings})},
+      {kTabBillRoad, tables({kOfficeBill, kMembers})},
       // An asset, its pieces, its approval steps.
       {kAssetRoad, QSet<QString>{"equipment", "equip_mx", "oa_authstep", "oa_flowauthlist"}},
   };

@@ -33,6 +33,8 @@ inline constexpr int kUpkeepRoad = -1;
 inline constexpr int kManagerRoad = -2;
 // The asset registrations' list and editor, which have no command of their own.
 inline constexpr int kAssetRoad = -3;
+// A bill a list's tab opens for its record (a member's bill, a vendor's receipt).
+inline constexpr int kTabBillRoad = -4;
 
 struct Need {
   int command = 0;  // a function's command id (its right), or a pseudo road

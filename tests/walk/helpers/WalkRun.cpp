@@ -6,6 +6,7 @@
 #include "billwindow/BillEditor.h"
 #include "billwindow/ConsumptionDesk.h"
 #include "core/ShippedData.h"
+#include "bills/mdlJxcNextOrder.h"
 #include "records/RecordEditor.h"
 #include "rooms/mdlHotelOps.h"
 #include "core/db/DbTool.h"
@@ -49,6 +50,7 @@ WalkSet::~WalkSet() {
   billwindow::SetConsumptionModeFactory({});
   rooms::mdlHotel::NextStep() = {};
   records::SetRecordEditorOpener({});
+  bills::SetBillWindowOpener({});
 }
 
 bool WalkSet::open(int engine, QString* error) {
@@ -66,6 +68,7 @@ bool WalkSet::open(int engine, QString* error) {
   billwindow::desk::InstallDeskMode();
   InstallFollowOnWindows();
   InstallWalkEditors();
+  InstallWalkBillWindows();
   // The window's hooks: the lines' checks, and the card's password as the
   // member typed it (the demo cards have none).
   billwindow::desk::DeskMode::SetWindowHooks([](billwindow::BillEditor& editor) {

@@ -56,6 +56,8 @@ const OpInfo kOps[] = {
     {WalkOp::BatchEdit, "BatchEdit", 2, nullptr},
     {WalkOp::CopyMembers, "CopyMembers", 1, nullptr},
     {WalkOp::ChangeCard, "ChangeCard", 2, nullptr},
+    {WalkOp::TabBill, "TabBill", 2,
+     "a bill made on a record's tab counts for nobody or for the member of the vendor's ID, until the save takes its record's kind"},
     {WalkOp::CopyPartners, "CopyPartners", 1,
      "a partner copied from another set keeps totals no bill holds, until copies of every kind with totals open them"},
     {WalkOp::DeleteRecords, "DeleteRecords", 2,

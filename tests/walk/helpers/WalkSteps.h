@@ -52,6 +52,7 @@ enum class WalkOp : int {
   BatchEdit,        // 批量修改 on the members', vendors' or customers' list
   CopyMembers,      // 导入主表信息 from another account set
   ChangeCard,       // 会员卡换卡: a member's card number changed in its form
+  TabBill,          // 会员单据 › 增加 on a member, 采购入库单 › 增加 on a vendor's tab
   CopyPartners,     // 导入主表信息 of vendors or customers from another account set
   DeleteRecords,    // 删除 of vendors, customers, members, technicians or goods
   ReCodeTechnician, // 技师设置 重新编码
