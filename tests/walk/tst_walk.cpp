@@ -1,11 +1,17 @@
-// Random roads through the desk and the office, on both engines: from each
-// seed a walk of steps (opening, lines with technicians, deposits, every
-// kind of checkout, merges and splits, refunds and gifts, the clock and the
-// board's upkeep, handovers, top-ups, settlements made later or again,
-// deletions) through the program's own entry points, the books checked
-// after every step and a refused OK shown to write nothing. A break prints
-// the seed, the steps, the broken identity with its rows and the shortest
-// sequence that still breaks.
+// Random roads through the desk, the office and the assets, on both engines:
+// from each seed a walk of steps (opening, lines with technicians, deposits,
+// every kind of checkout and its credits, merges and splits, refunds and
+// gifts, the clock and the board's upkeep, handovers, top-ups, settlements
+// made later or again, deletions, the office's bills audited and edited,
+// payments generated, the lists' re-codes and batch edits, assets entered
+// and approved) through the program's own entry points, now and then taken
+// by the look-only clerk or by the cashier whose rights the manager draws.
+// After every step the books are checked, a refused OK is shown to have
+// written nothing, the step to have written only what the rights it held
+// own (nothing when its user lacked the right that starts it), and an
+// approved record to have changed only through an approval. A break prints
+// the seed, the steps, the break with its rows and the shortest sequence
+// that still breaks.
 //
 // TV_WALK_SEEDS ("7" or "1-50") and TV_WALK_STEPS (a count) choose other
 // walks; TV_WALK_SEQUENCE replays a printed sequence; TV_WALK_SHRINK caps
