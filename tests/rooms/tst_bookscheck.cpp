@@ -21,9 +21,10 @@ namespace {
 using Change = std::function<bool(roomstest::Desk&)>;
 
 // A hand card open with a drink and a running massage by technician J1; a
-// second card settled in cash with a deposit of 50 applied; a member who
-// topped up 500 and paid 80 by card; a vendor with one receipt of 300;
-// 10 bottles bought into 吧台 and 2 sold at the desk.
+// second card settled in cash with a deposit of 50 applied, and again with a
+// deposit above its bill; a member who topped up 500 and paid 80 by card; a
+// vendor with one receipt of 300; 10 bottles bought into 吧台 and 2 sold at
+// the desk.
 bool balancedBooks(roomstest::Desk& d) {
   const QDateTime at = roomstest::At(12, 14);
   return d.insert("YL_SP", {{"ID", 1}, {"Code", "A01"}, {"State", 1}, {"BillCode", "K1"}}) &&
@@ -50,6 +51,13 @@ bool balancedBooks(roomstest::Desk& d) {
          d.addLine(13, "K4", 0, at, "80", {{"CLCode", "S8"}, {"StopJS", 1}}) &&
          d.insert("Hotel_SFB", {{"ID", 2}, {"BillCode", "S2"}, {"Code", "A03"}, {"JSState", "已结账"}, {"SKMode", "储值卡扣除"},
                                 {"CustomerCode", "8001"}, {"TotalPrice", V("80")}, {"TotalSumHK", V("80")}, {"SSMoney", V("80")}}) &&
+         // A deposit of 100 on a bill of 60: its 40 go back.
+         d.insert("Hotel_BKKD", {{"ID", 5}, {"BillCode", "K5"}, {"Code", "A03"}, {"RZState", "已经离店"},
+                                 {"RelBillCode", "S3"}, {"YJMoney", V("100")}}) &&
+         d.insert("Hotel_YJGL", {{"ID", 2}, {"BillCode", "Y2"}, {"RelBillCode", "K5"}, {"TotalPrice", V("100")}}) &&
+         d.addLine(14, "K5", 0, at, "60", {{"CLCode", "S8"}, {"StopJS", 1}}) &&
+         d.insert("Hotel_SFB", {{"ID", 3}, {"BillCode", "S3"}, {"Code", "A03"}, {"JSState", "已结账"}, {"SKMode", "现金"},
+                                {"TotalPrice", V("60")}, {"TotalSumHK", V("60")}, {"YJMoney", V("100")}, {"SSMoney", V("-40")}}) &&
          // A vendor owed 300; 10 bottles into 吧台, 2 sold at the desk.
          d.insert("Pub_Vender", {{"ID", 1}, {"Code", "V1"}, {"Name", "水业"}, {"TotalJE", V("300")}, {"TotalYSFMoney", V("0")},
                                  {"TotalWSFMoney", V("300")}}) &&
@@ -102,6 +110,12 @@ void TestBooksCheck::eachBreakIsNamed_data() {
       {"settled with money missing", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set SSMoney=60 Where BillCode='S1'")},
       {"on account owing nothing", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set JSState='挂账' Where BillCode='S1'")},
       {"free but received", only(BooksIdentity::Settlements), sql("Update Hotel_SFB Set JSState='免费' Where BillCode='S1'")},
+      // 1000 put on account of a bill of 120: 900 paid out of the drawer.
+      {"on account above the bill", only(BooksIdentity::PaidOut),
+       sql("Update Hotel_SFB Set JSState='挂账', SSMoney=-880 Where BillCode='S1'")},
+      // Signed for on top of a deposit that covers the bill: more than its excess goes back.
+      {"signed for beyond the deposit's excess", only(BooksIdentity::PaidOut),
+       sql("Update Hotel_SFB Set QDMoney=30, SSMoney=-70 Where BillCode='S3'")},
       {"settlement of no bill", only(BooksIdentity::Settlements), sql("Update Hotel_BKKD Set RelBillCode='' Where BillCode='K4'")},
       {"open tile without a bill", only(BooksIdentity::Tiles), sql("Update Hotel_BKKD Set RZState='已经离店' Where BillCode='K1'")},
       {"free tile holding an open bill", only(BooksIdentity::Tiles), sql("Update YL_SP Set State=0 Where Code='A02'")},

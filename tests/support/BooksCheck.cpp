@@ -1,6 +1,7 @@
 #include "support/BooksCheck.h"
 #include "support/BooksPending.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -189,6 +190,13 @@ class Reader {
                   if (money(deposit) != money(deposits))
                     broken(BooksIdentity::Deposits, who + QStringLiteral(": deposit %1, its bills' deposits %2")
                                                           .arg(num(deposit), num(money(deposits))));
+                  // What a settlement receives is never below nothing but where the
+                  // deposit it holds is more than the bill: then that excess
+                  // alone goes back.
+                  const Decimal floor = std::min(Decimal(), money(total - deposit));
+                  if (money(received) < floor)
+                    broken(BooksIdentity::PaidOut, who + QStringLiteral(" received %1 with a deposit of %2: %3 paid out")
+                                                       .arg(num(received), num(deposit), num(floor - money(received))));
                   const Decimal owed = money(rest - received);
                   if (kind == kCancelled || kind == kFree || mode == kFree) {
                     if (!received.isZero())
@@ -624,6 +632,7 @@ QString IdentityName(BooksIdentity identity) {
     case BooksIdentity::Deposits: return QStringLiteral("deposits");
     case BooksIdentity::Codes: return QStringLiteral("codes");
     case BooksIdentity::Cards: return QStringLiteral("cards");
+    case BooksIdentity::PaidOut: return QStringLiteral("paid out");
   }
   return {};
 }

@@ -31,6 +31,7 @@ enum class BooksIdentity {
   Deposits,     // a bill's deposit equals its deposit rows
   Codes,        // every goods, partner and member a money or stock row names exists
   Cards,        // no two members share a card number
+  PaidOut,      // no settlement collects less than nothing unless its deposits exceed its total
 };
 
 QString IdentityName(BooksIdentity identity);
