@@ -11,6 +11,7 @@
 #include "core/db/DbTool.h"
 #include "core/ui/ModalDialog.h"
 #include "finder/ui/dlgInput.h"
+#include "frontdesk/BoardOps.h"
 #include "frontdesk/ui/dlgHotelJBGL.h"
 #include "frontdesk/ui/frmHotel.h"
 #include "params/ParamGlobals.h"
@@ -33,11 +34,7 @@ void InstallFrontDesk() {
     frontdesk::OpWindows& w = board->Windows();
     // The bill window in consumption mode is the room module's next-step
     // seam: one bill window at a time, the previous one closed first.
-    w.openBill = [](const rooms::HotelPtr& tile, int orderType, int opId) {
-      rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
-      if (next.unloadDlg) next.unloadDlg(QStringLiteral("dlgOrder"));
-      if (next.showConsumptionBill) next.showConsumptionBill(tile, orderType, opId);
-    };
+    w.openBill = frontdesk::DeskBillWindows().openBill;
     w.openOrder = [](int orderType, int opId) { shell::mdlNav::ShowOrderDlg(orderType, opId); };
     // The goods catalogue without a rights id: its checks use the goods
     // command's rights.

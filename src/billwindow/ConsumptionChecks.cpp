@@ -44,6 +44,40 @@ bool depositNotFromCard(const rooms::clsHotel& w) {
   return refuse(QStringLiteral("押金不能从储值卡扣除，请选择其他付款方式！储值卡在结账时扣除消费金额。"));
 }
 
+// The credits of a settlement (put on account, signed for, paid in
+// vouchers) settle what the guest owes once his deposit is counted, never
+// more: a credit above it would leave the amount received below nothing,
+// paid out of the drawer. Free and cancelled bills receive nothing anyway.
+bool creditsWithinOwed(const rooms::clsHotel& w) {
+  const std::optional<params::SettleWord> kind = params::SettleWordOf(w.JSState);
+  if (kind == params::SettleWord::Cancelled || kind == params::SettleWord::Free) return true;
+  rooms::clsHotel owing = w;
+  owing.QDMoney = owing.DJQMoney = owing.GZMoney = Decimal();
+  // Put on account, the bill owes what it owes with nothing on account.
+  if (kind == params::SettleWord::OnAccount) owing.JSState.clear();
+  // A deposit handed back at an on-account checkout is no part of what is paid.
+  if (kind == params::SettleWord::OnAccount && w.mbTYJ == 1) owing.YJMoney = Decimal();
+  Decimal owed = owing.SSMoney();
+  if (owed < Decimal(0)) owed = Decimal();
+  const Decimal onAccount = kind == params::SettleWord::OnAccount ? w.GZMoney : Decimal();
+  struct Credit {
+    const char* name;
+    Decimal amount;
+  };
+  const Credit credits[] = {{"挂账金额", onAccount}, {"签单金额", w.QDMoney}, {"代金券", w.DJQMoney}};
+  Decimal sum;
+  QStringList named;
+  for (const Credit& c : credits) {
+    if (c.amount.isZero()) continue;
+    sum += c.amount;
+    named << QString::fromUtf8(c.name) + QStringLiteral("[") + c.amount.toString() + QStringLiteral("]");
+  }
+  if (sum <= owed) return true;
+  const QString total = named.size() > 1 ? QStringLiteral("合计[") + sum.toString() + QStringLiteral("]") : QString();
+  return refuse(named.join(QStringLiteral("、")) + total + QStringLiteral("不能大于扣除押金后的应收金额[") +
+                owed.toString() + QStringLiteral("]，请重新输入！"));
+}
+
 bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckHooks& hooks) {
   rooms::clsHotel& w = bill.work;
   w.EndDate = platform::Now();
@@ -60,6 +94,7 @@ bool checkCheckout(params::AccountSession& session, DeskBill& bill, const CheckH
   if (kind == params::SettleWord::OnAccount && bill.onAccount <= Decimal(0))
     return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
   w.GZMoney = kind == params::SettleWord::OnAccount ? bill.onAccount : Decimal();
+  if (!creditsWithinOwed(w)) return false;
   // The amount to collect leaves the on-account amount out already: what is
   // not put on account is tendered now.
   if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
@@ -160,7 +195,7 @@ bool check(params::AccountSession& session, DeskBill& bill, const CheckHooks& ho
     case Op::QuickBill:
       // The quick bill sells from the bar like adding consumption does.
       if (hooks.linesValid && !hooks.linesValid()) return false;
-      if (!read()) return false;
+      if (!read() || !creditsWithinOwed(w)) return false;
       if (w.GetZLMoney() < Decimal(0)) return refuse(QStringLiteral("付款金额不足!"));
       return IsCanJZ(session, w.CustomerCode, w.SKMode, w.SSMoney(), hooks.askPassword);
     default: break;

@@ -1,6 +1,7 @@
 #include "frontdesk/BoardOps.h"
 
 #include "core/ModuleLog.h"
+#include "core/SeamRegistry.h"
 #include "core/db/DbTool.h"
 #include "core/db/ScopedTransaction.h"
 #include "bills/mdlJxcLog.h"
@@ -13,6 +14,7 @@
 #include "params/ScopeFilters.h"
 #include "rooms/mdlHotelJS.h"
 #include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardTiles.h"
 #include "params/AccountSession.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
@@ -114,17 +116,19 @@ bool WriteTileState(params::AccountSession& session, int page, const rooms::clsH
   return true;
 }
 
+bool DeskOperationAllowed(int id, const QString& refusal) {
+  if (params::mdlSystem::IsOperDeniedMsg(id, 2)) return false;
+  if (refusal.isEmpty()) return true;
+  platform::Warn(refusal);
+  return false;
+}
+
 OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& context, const OpWindows& windows) {
   rooms::HotelPtr tile = context.tile ? context.tile : std::make_shared<rooms::clsHotel>();
   const OpPlan plan = PlanOperation(id, *tile, context.page, session.softID());
   id = plan.id;
   if (!plan.warning.isEmpty()) platform::Warn(plan.warning);
-  if (id == 0) return OpKind::Nothing;
-  if (params::mdlSystem::IsOperDeniedMsg(id, 2)) return OpKind::Nothing;
-  if (!plan.refusal.isEmpty()) {
-    platform::Warn(plan.refusal);
-    return OpKind::Nothing;
-  }
+  if (id == 0 || !DeskOperationAllowed(id, plan.refusal)) return OpKind::Nothing;
   switch (plan.kind) {
     case OpKind::Nothing: return OpKind::Nothing;
     case OpKind::StateEditor: {
@@ -179,6 +183,38 @@ OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& c
       return plan.kind;
   }
   return OpKind::Nothing;
+}
+
+int FollowOnOperation(int finished) {
+  switch (static_cast<DeskOp>(finished)) {
+    case DeskOp::Open: return Code(DeskOp::AddConsumption);
+    case DeskOp::AddConsumption: return Code(DeskOp::Checkout);
+    default: return 0;
+  }
+}
+
+OpKind RunFollowOn(params::AccountSession& session, int finished, const rooms::clsHotel& bill, bool guestRoom,
+                   const OpWindows& windows) {
+  int id = FollowOnOperation(finished);
+  if (id == 0 || bill.Code.isEmpty()) return OpKind::Nothing;
+  OpContext context;
+  context.page = guestRoom ? kRoomPage : kOwnPage;
+  // The tile as it stands now, as the board would read it: another desk
+  // may have settled or changed it since the bill's window read it.
+  context.tile = LoadTileRecord(session, context.page, bill.Code);
+  if (!context.tile) return OpKind::Nothing;
+  return RunOperation(session, id, context, windows);
+}
+
+OpWindows DeskBillWindows() {
+  OpWindows w;
+  w.openBill = [](const rooms::HotelPtr& tile, int orderType, int opId) {
+    rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
+    if (next.unloadDlg) next.unloadDlg(QStringLiteral("dlgOrder"));
+    if (!next.showConsumptionBill) return core::seams::ReportMissing(QStringLiteral("rooms"), QStringLiteral("NextStep"));
+    next.showConsumptionBill(tile, orderType, opId);
+  };
+  return w;
 }
 
 bool HandBackDeposit(params::AccountSession& session, const QString& bill, const QString& code, const QString& name,

@@ -104,10 +104,34 @@ struct OpContext {
   std::function<void()> refreshTotals;
 };
 
+// The gate every desk operation passes, wherever it starts (the board's
+// key, button or pop-up, the follow-on after a bill's OK, a row of the bill
+// manager): the user's right to operation 2 of `id`, then the refusal of
+// the tile or bill it runs on (empty: none). Each is told to the user;
+// true when the operation may run.
+bool DeskOperationAllowed(int id, const QString& refusal);
+
 // Runs operation `id` (0: the default of the tile's state, written back
-// into id). Messages go through the prompt service. Returns the kind that
-// was run (Nothing when refused or cancelled).
+// into id): its plan, the gate above, then its window. Messages go through
+// the prompt service. Returns the kind that was run (Nothing when refused
+// or cancelled).
 OpKind RunOperation(params::AccountSession& session, int& id, const OpContext& context, const OpWindows& windows);
+
+// The operation that follows a desk bill's OK when its window chains on:
+// 增加消费 after 宾客开单 (开单后立即增加消费), 宾客结账 after 增加消费 (its
+// 结账 button); 0 after any other.
+int FollowOnOperation(int finished);
+// Runs the follow-on of `finished` on the bill's tile as the board runs an
+// operation: the tile read afresh (on the guest rooms' page for a guest
+// room's bill), its right and the tile's refusals asked, then its window.
+// Nothing when none follows or the tile is gone.
+OpKind RunFollowOn(params::AccountSession& session, int finished, const rooms::clsHotel& bill, bool guestRoom,
+                   const OpWindows& windows);
+
+// The windows of the desk's operations that the bill window's own seam
+// opens (rooms::mdlHotel::NextStep): the bill window in consumption mode,
+// one at a time, the one open closed first.
+OpWindows DeskBillWindows();
 
 // Sets a tile's state in its table, only while no bill is open on it (the
 // open state is left by checkout alone). False when refused or failed.

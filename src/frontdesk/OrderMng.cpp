@@ -1,5 +1,7 @@
 #include "frontdesk/OrderMng.h"
 
+#include "frontdesk/BoardOps.h"
+
 #include "core/ModuleLog.h"
 #include "params/SettleWords.h"
 #include "core/db/DbTool.h"
@@ -223,20 +225,17 @@ rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement) 
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount) {
   RowOpening r;
-  // The board's operation and its right: operation 2 of the command (the
-  // refusal tells the user itself).
-  if (params::mdlSystem::IsOperDeniedMsg(command, 2)) return r;
   if (command == 1162) {
     const rooms::HotelPtr item = rooms::mdlHotel::GetHotelByCode(code, itemTable, QStringLiteral("Code"));
     if (!item) {
       kOrderMngLog.Error(QStringLiteral("ProcOrder"), code, QStringLiteral("no item %1 in %2").arg(code, itemTable));
       return r;
     }
-    if (item->State == 1) {
-      r.refusal = code + QStringLiteral("已经开单,不能重复开单！");
-      return r;
-    }
+    if (item->State == 1) r.refusal = code + QStringLiteral("已经开单,不能重复开单！");
   }
+  // The board's gate: the right to the operation, then the refusal of its
+  // tile, each told to the user.
+  if (!DeskOperationAllowed(command, r.refusal)) return r;
   rooms::HotelPtr h = rooms::mdlHotel::GetHotelByCode(billCode, config.tableGroup, QStringLiteral("BillCode"));
   if (!h) {
     kOrderMngLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));

@@ -116,8 +116,9 @@ struct RowOpening {
   QString refusal;  // told to the user
 };
 // `command` 1162 (a guest bill from a booking), 1163 (the booking) or 1166
-// (the checkout of a bill), asking the user's right to the board's
-// operation (refused: no record, the user told). `onAccount` is the row's GZMoney when the list
+// (the checkout of a bill), through the board's gate (DeskOperationAllowed:
+// the user's right, then the refusal of the row's tile; refused: no record,
+// the user told, `refusal` the tile's). `onAccount` is the row's GZMoney when the list
 // has that column: the bill then collects the rest of its total as deposit.
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount);

@@ -104,17 +104,4 @@ const int kNextStepSeam =
     core::seams::Declare(QStringLiteral("rooms"), QStringLiteral("NextStep"), [] { return bool(NextStep().showConsumptionBill); });
 }  // namespace
 
-void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel) {
-  NextStepWindows& w = NextStep();
-  if (w.unloadDlg) w.unloadDlg(QStringLiteral("dlgOrder"));
-  if (!hotel) return;
-  DeskCommand next;
-  if (finishedCmd == DeskCommand::OpenBill) next = DeskCommand::AddConsume;
-  else if (finishedCmd == DeskCommand::AddConsume) next = DeskCommand::Checkout;
-  else return;
-  const int orderType = GetOrderTypeByCmd(int(next), hotel->IsHotel);
-  if (!w.showConsumptionBill) return core::seams::ReportMissing(QStringLiteral("rooms"), QStringLiteral("NextStep"));
-  w.showConsumptionBill(hotel, orderType, int(next));
-}
-
 }  // namespace rooms::mdlHotel

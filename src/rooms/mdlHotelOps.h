@@ -1,7 +1,7 @@
 #pragma once
 // Front-desk operations: the bill type a command opens, a room record by
-// one column value, the room grid filled from a query, and the next step
-// after an open-bill or add-consumption bill (1162 -> 1164 -> 1166).
+// one column value, the room grid filled from a query, and the seam that
+// opens the bill window of a desk operation.
 
 #include <functional>
 
@@ -46,11 +46,9 @@ struct NextStepWindows {
   // modeless over the main window.
   std::function<void(const HotelPtr& hotel, int orderType, int msgID)> showConsumptionBill;
 };
+// The desk's operations open their bill window through it, each after the
+// desk's one gate (frontdesk::RunOperation), the next step after a bill's
+// OK included (frontdesk::RunFollowOn).
 NextStepWindows& NextStep();
-
-// After a confirmed open-bill (1162) or add-consumption (1164) bill: closes
-// the bill window and opens the next step on the record. Any other command,
-// or no record, only closes the window.
-void ShowNextHotelOrder(int finishedCmd, const HotelPtr& hotel);
 
 }  // namespace rooms::mdlHotel

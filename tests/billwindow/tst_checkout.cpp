@@ -1694,8 +1694,8 @@ void TestCheckout::checkoutChainedFromAddConsumptionSettlesItsOwnGroup() {
   QVERIFY(add.e);
   add.addGoods(QStringLiteral("0513"), QStringLiteral("苏打水"), "1", "8");
   QVERIFY(r.ok(add));
-  // The window's 结账: the record it holds goes on to the checkout.
-  rooms::mdlHotel::ShowNextHotelOrder(1164, std::make_shared<rooms::clsHotel>(add.room()));
+  // The window's 结账: the checkout follows on the tile of the record it holds.
+  frontdesk::RunFollowOn(r.b.session(), 1164, add.room(), false, frontdesk::DeskBillWindows());
   QVERIFY(next.e);
   QCOMPARE(next.e->GetMsgID(), 1166);
   QCOMPARE(int(next.desk().tiles.size()), 1);

@@ -1,6 +1,7 @@
 // Operations on a tile: the default operation of each state, the bill type
 // by command and page, each refusal, and the run with the windows scripted:
-// the bill window, the reservation list and the state editor.
+// the bill window, the reservation list and the state editor; the next
+// step after a bill's OK, run as the board runs an operation.
 
 #include <QtTest>
 
@@ -88,6 +89,8 @@ class TestBoardOps : public QObject {
   void deleteOpenBillNeedsOperation4();
   void deleteOpenBillRemovesEverythingInOneGo_data() { testsupport::AddEngineRows(); }
   void deleteOpenBillRemovesEverythingInOneGo();
+  void followOnOpensTheNextStep_data();
+  void followOnOpensTheNextStep();
 };
 
 void TestBoardOps::defaultOperationByState_data() {
@@ -432,6 +435,55 @@ void TestBoardOps::deleteOpenBillRemovesEverythingInOneGo() {
   QCOMPARE(d.scalar("Select JSState From YL_JS Where Code='J2'").toString(), QStringLiteral("忙"));
   // Logged although the log option is off.
   QCOMPARE(d.scalar("Select Count(*) From Sys_Log Where BillCode='A1'").toInt(), 1);
+}
+
+void TestBoardOps::followOnOpensTheNextStep_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("finished");
+  QTest::addColumn<bool>("guestRoom");
+  QTest::addColumn<bool>("withTile");
+  QTest::addColumn<int>("nextCmd");  // 0: nothing opens
+  QTest::addColumn<int>("orderType");
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "pg " : "sqlite ";
+    QTest::newRow(e + "open bill then add consumption") << engine << 1162 << false << true << 1164 << 2603;
+    QTest::newRow(e + "add consumption then checkout") << engine << 1164 << false << true << 1166 << 2605;
+    QTest::newRow(e + "guest room add consumption") << engine << 1162 << true << true << 1164 << 2103;
+    QTest::newRow(e + "guest room checkout") << engine << 1164 << true << true << 1166 << 2105;
+    QTest::newRow(e + "after checkout nothing") << engine << 1166 << false << true << 0 << 0;
+    QTest::newRow(e + "after a deposit nothing") << engine << 1165 << false << true << 0 << 0;
+    QTest::newRow(e + "no tile") << engine << 1162 << false << false << 0 << 0;
+  }
+}
+
+// The bill's tile K01, open, read afresh on its page: the next step opens on
+// it as the board opens an operation, the tile the board reads handed over.
+void TestBoardOps::followOnOpensTheNextStep() {
+  ROOMS_OPEN(d);
+  QFETCH(int, finished);
+  QFETCH(bool, guestRoom);
+  QFETCH(bool, withTile);
+  QFETCH(int, nextCmd);
+  QFETCH(int, orderType);
+  testsupport::ScriptedPrompter prompter;
+  if (withTile) {
+    QVERIFY(d.insert(guestRoom ? "Hotel" : "YL_SP", {{"ID", 7}, {"Code", "K01"}, {"State", 1}, {"BillCode", "B7"}}));
+    QVERIFY(d.openBill("B7", "K01", At(12, 0)));
+  }
+  rooms::clsHotel bill;
+  bill.Code = QStringLiteral("K01");
+  bill.BillCode = QStringLiteral("B7");
+  OpsWindows w;
+  const OpKind ran = frontdesk::RunFollowOn(d.session(), finished, bill, guestRoom, w.windows());
+  QCOMPARE(ran, nextCmd ? OpKind::BillWindow : OpKind::Nothing);
+  QCOMPARE(frontdesk::FollowOnOperation(finished), finished == 1162 ? 1164 : finished == 1164 ? 1166 : 0);
+  QCOMPARE(w.billOps, nextCmd ? QList<int>{nextCmd} : QList<int>());
+  QVERIFY(prompter.asked().isEmpty());
+  if (!nextCmd) return;
+  QCOMPARE(w.billTypes, QList<int>{orderType});
+  QCOMPARE(w.billTile->Code, QStringLiteral("K01"));
+  QCOMPARE(w.billTile->BillCode, QStringLiteral("B7"));
+  QCOMPARE(w.billTile->IsHotel, guestRoom ? 1 : 0);
 }
 
 TV_TEST_GUILESS_MAIN(TestBoardOps)

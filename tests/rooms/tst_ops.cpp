@@ -1,5 +1,6 @@
-// Front-desk operations: the bill type of a command, a room record by one
-// column value, and the next step after an open-bill or add-consumption bill.
+// Front-desk operations: the bill type of a command and a room record by one
+// column value. The next step after an open-bill or add-consumption bill is
+// a desk operation of its own (tests/frontdesk/tst_boardops.cpp).
 
 #include <QtTest>
 
@@ -17,8 +18,6 @@ class TestOps : public QObject {
   void orderTypeOfCommand();
   void recordByColumnValue_data();
   void recordByColumnValue();
-  void nextStep_data();
-  void nextStep();
 };
 
 void TestOps::orderTypeOfCommand_data() {
@@ -96,61 +95,6 @@ void TestOps::recordByColumnValue() {
   if (!h) return;
   QCOMPARE(h->Code, code);
   QCOMPARE(h->State, state);
-}
-
-namespace {
-
-struct Opened {
-  int orderType = 0;
-  int msgID = 0;
-  HotelPtr hotel;
-};
-
-}  // namespace
-
-void TestOps::nextStep_data() {
-  QTest::addColumn<int>("finished");
-  QTest::addColumn<int>("isHotel");
-  QTest::addColumn<bool>("withRecord");
-  QTest::addColumn<int>("nextCmd");  // 0: nothing opens
-  QTest::addColumn<int>("orderType");
-  QTest::newRow("open bill then add consumption") << 1162 << 0 << true << 1164 << 2603;
-  QTest::newRow("add consumption then checkout") << 1164 << 0 << true << 1166 << 2605;
-  QTest::newRow("guest room add consumption") << 1162 << 1 << true << 1164 << 2103;
-  QTest::newRow("guest room checkout") << 1164 << 1 << true << 1166 << 2105;
-  QTest::newRow("after checkout nothing") << 1166 << 0 << true << 0 << 0;
-  QTest::newRow("after a deposit nothing") << 1165 << 0 << true << 0 << 0;
-  QTest::newRow("no record") << 1162 << 0 << false << 0 << 0;
-}
-
-void TestOps::nextStep() {
-  QFETCH(int, finished);
-  QFETCH(int, isHotel);
-  QFETCH(bool, withRecord);
-  QFETCH(int, nextCmd);
-  QFETCH(int, orderType);
-  core::gSoftID = 27;
-  QStringList unloaded;
-  QList<Opened> opened;
-  mdlHotel::NextStep().unloadDlg = [&](const QString& name) { unloaded << name; };
-  mdlHotel::NextStep().showConsumptionBill = [&](const HotelPtr& h, int type, int msg) {
-    opened << Opened{type, msg, h};
-  };
-  HotelPtr hotel;
-  if (withRecord) {
-    hotel = std::make_shared<clsHotel>();
-    hotel->Code = "K01";
-    hotel->IsHotel = isHotel;
-  }
-  mdlHotel::ShowNextHotelOrder(finished, hotel);
-  mdlHotel::NextStep() = {};
-  // The bill window always closes first.
-  QCOMPARE(unloaded, QStringList{"dlgOrder"});
-  QCOMPARE(opened.size(), nextCmd ? 1 : 0);
-  if (!nextCmd) return;
-  QCOMPARE(opened[0].msgID, nextCmd);
-  QCOMPARE(opened[0].orderType, orderType);
-  QCOMPARE(opened[0].hotel, hotel);
 }
 
 TV_TEST_GUILESS_MAIN(TestOps)

@@ -76,6 +76,7 @@
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelOps.h"
+#include "frontdesk/BoardOps.h"
 #include "rooms/mdlHotelXF.h"
 #include "core/SeamRegistry.h"
 #include "shell/CommandRegistry.h"
@@ -530,9 +531,13 @@ void dlgOrder::ProcOK() {
     const AfterConfirm after = AfterConsumptionOK(msgID, mlngPrintOrder == 1, mlngRelOper == 1);
     if (after.print) ProcPrintPreview(0, chkPrintDirect_->isChecked() ? 1 : 0, 0, 0);
     rooms::HotelPtr next = editor_.Room() ? std::make_shared<rooms::clsHotel>(*editor_.Room()) : nullptr;
+    const bool guestRoom = editor_.Desk() ? editor_.Desk()->guestRoom : next && next->IsHotel != 0;
     if (editor_.Modal()) hide();
     else close();
-    if (after.openNext && next) rooms::mdlHotel::ShowNextHotelOrder(msgID, next);
+    // The next step is a desk operation of its own: the board's gate asks
+    // its right and the tile's refusals before its window opens.
+    if (after.openNext && next)
+      frontdesk::RunFollowOn(session_, msgID, *next, guestRoom, frontdesk::DeskBillWindows());
     return;
   }
   if (!editor_.ProcSaveOrder()) return;

@@ -26,6 +26,7 @@
 #include "fields/ui/mdlControlSplitter.h"
 #include "frontdesk/BillList.h"
 #include "frontdesk/BillManager.h"
+#include "frontdesk/BoardOps.h"
 #include "grid/FlexGridModel.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridExCache.h"
@@ -423,7 +424,7 @@ void dlgOrderMng::WinCmdMsg(int id) {
       return;
     }
     case 11: {
-      if (params::mdlSystem::IsOperDeniedMsg(1163, 2)) return;
+      if (!DeskOperationAllowed(1163, {})) return;
       auto record = std::make_shared<rooms::clsHotel>();
       openRecord(record, rooms::mdlHotel::GetOrderTypeByCmd(1163, mlngIsHotel), 1163, false);
       return;
@@ -454,12 +455,9 @@ void dlgOrderMng::ProcOrder(int command) {
   std::optional<core::Decimal> onAccount;
   if (m.ColIndex(QStringLiteral("GZMoney")) > 0)
     onAccount = core::Decimal::LeadingNumber(cellOf(row, QStringLiteral("GZMoney")));
+  // Refused rows were told through the desk's gate.
   const RowOpening o = PlanRowOpening(config_, mstrItemTable, mlngIsHotel, command, cellOf(row, QStringLiteral("Code")),
                                       cellOf(row, QStringLiteral("BillCode")), onAccount);
-  if (!o.refusal.isEmpty()) {
-    platform::Warn(o.refusal);
-    return;
-  }
   if (!o.record) return;
   openRecord(o.record, o.orderType, command, true);
 }
@@ -487,6 +485,8 @@ void dlgOrderMng::ProcOrderEx(int operation) {
   if (!platform::AskYesNo(QStringLiteral("重新结账[") + s->BillCode +
                           QStringLiteral("],将清除以前的结账单信息，不会产生重复结账信息！")))
     return;
+  // Settling again is a checkout: the desk's gate asks its right.
+  if (!DeskOperationAllowed(1166, {})) return;
   openRecord(s, rooms::mdlHotel::GetOrderTypeByCmd(1166, s->IsHotel), 1166, true);
   bills::mdlJxc::AddLogInfoEx(session_->db(), s->BillCode + QLatin1Char('|') + s->Code, QStringLiteral("修改账单"),
                               QStringLiteral("修改"), 0);

@@ -770,6 +770,10 @@ void TestBillToolbar::checkoutButtonChainsToTheNextStep() {
   QVERIFY2(b.open(0), qPrintable(b.error()));
   testsupport::ScriptedPrompter prompter;
   testsupport::ReportTarget target;
+  // The next step runs on the bill's tile as the board reads it: S01, open.
+  QVERIFY(b.insert(QStringLiteral("YL_SP"), {{"ID", 1}, {"Code", "S01"}, {"State", 1}, {"BillCode", "S01261214200000"}}));
+  QVERIFY(b.insert(QStringLiteral("Hotel_BKKD"),
+                   {{"ID", 1}, {"Code", "S01"}, {"BillCode", "S01261214200000"}, {"RZState", "正在消费"}}));
   QList<std::pair<int, QString>> opened;
   rooms::mdlHotel::NextStep().showConsumptionBill = [&opened](const rooms::HotelPtr& h, int, int msg) {
     opened.append({msg, h ? h->Code : QString()});

@@ -45,6 +45,12 @@ using testsupport::D;
 
 namespace {
 
+using desktest::BarStock;
+using desktest::kBarJuice;
+using desktest::lineRow;
+using desktest::Manager;
+using desktest::typeOver;
+
 QDateTime roadAt(int hour, int minute = 0) { return QDateTime(QDate(2026, 12, 14), QTime(hour, minute)); }
 
 // A header box of the window by its field.
@@ -61,13 +67,6 @@ QComboBox* payMode(dlgOrder& w) {
   return nullptr;
 }
 
-// Types over a box's text as the operator does.
-void typeOver(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
 // The hand card opened through its windows: the opening, then `count`
 // coconut juices at 10 added, then a cash deposit.
 bool openCard(desktest::DeskWindows& r, const QString& code, int count, const QString& deposit) {
@@ -82,15 +81,6 @@ bool openCard(desktest::DeskWindows& r, const QString& code, int count, const QS
   if (!box) return false;
   typeOver(box, deposit);
   return r.pressOK();
-}
-
-// The row of the line named so in the window's line grid; -1: none.
-int lineRow(dlgOrder& w, const QString& name) {
-  grid::FlexGrid& g = *w.LineGrid();
-  const int col = g.ColIndex(QStringLiteral("CLName"));
-  for (int row = g.FixedRows(); row < g.Rows(); ++row)
-    if (g.TextMatrix(row, col) == name) return row;
-  return -1;
 }
 
 // The line's pop-up entry 消费退单, as the right click on the line shows it;
@@ -162,21 +152,6 @@ bool cancelAtCheckout(desktest::DeskWindows& r, const QString& code) {
   return QTest::qWaitFor([&] { return !r.bill || !r.bill->isVisible(); });
 }
 
-// The desk's sales move the bar's stock while it lives.
-struct BarStock {
-  BarStock() {
-    core::gUseYLStockView = 1;
-    params::gDftCK = QStringLiteral("吧台");
-  }
-  ~BarStock() {
-    core::gUseYLStockView = stockView;
-    params::gDftCK = warehouse;
-  }
-  const int stockView = core::gUseYLStockView;
-  const QString warehouse = params::gDftCK;
-};
-const char* const kBarJuice = "Select Amount From JXC_CKCJB Where CKName='吧台' And CLCode='0511'";
-
 // In a shift from 13:59, the hand card A003 (26 juices, 260) with a cash
 // deposit of 60, checked out at 14:30 with the member 8001's card read: 100
 // put on account, the rest (100) from the card; the shift handed over at
@@ -198,62 +173,6 @@ QString PartByCardRestOnAccount(desktest::DeskWindows& r) {
   r.b.clock().set(roadAt(18));
   return r.b.scalar("Select BillCode From Hotel_SFB Where Code='A003'").toString();
 }
-
-// The bill manager as the main window's command opens it (1179 挂帐管理,
-// 1195 历史明细), the bill window it opens being the fixture's.
-struct Manager {
-  explicit Manager(desktest::DeskWindows& r, int command) : kept(rooms::mdlHotel::NextStep()), command(command) {
-    rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
-    next.unloadDlg = nullptr;
-    next.showConsumptionBill = [&r](const rooms::HotelPtr& h, int orderType, int cmd) { r.windows.openBill(h, orderType, cmd); };
-    if (const std::optional<frontdesk::ManagerOpening> o = frontdesk::ManagerOpeningFor(command, 27))
-      window = frontdesk::dlgOrderMng::Open(r.session, *o, nullptr);
-  }
-  ~Manager() {
-    rooms::mdlHotel::NextStep() = kept;
-    delete window.data();
-  }
-  // The list row of the settlement, made current by a click; -1: not listed.
-  int click(const QString& settlement) {
-    grid::FlexGrid& list = *window->grdLeft();
-    const int col = list.model()->ColIndex(QStringLiteral("BillCode"));
-    for (int i = list.model()->FixedRows(); i < list.model()->Rows(); ++i)
-      if (list.model()->TextMatrix(i, col) == settlement) return testsupport::ClickCell(list, i, col) ? i : -1;
-    return -1;
-  }
-  // The settlement opened for settling: double-clicked in 挂帐管理, 修改账单
-  // (answered Yes) in 历史明细.
-  bool settle(testsupport::ScriptedPrompter& prompter, const QString& settlement) {
-    const int row = click(settlement);
-    if (row < 0) return false;
-    grid::FlexGrid& list = *window->grdLeft();
-    if (command == 1179) return testsupport::DoubleClickCell(list, row, list.model()->ColIndex(QStringLiteral("BillCode")));
-    QAction* edit = window->findChild<QAction*>(QStringLiteral("orderedit"));
-    if (!edit || !edit->isVisible()) return false;
-    prompter.answerMessage(platform::Yes);
-    edit->trigger();
-    return true;
-  }
-  // 删除账单 from the settlement's pop-up, answered Yes.
-  bool remove(testsupport::ScriptedPrompter& prompter, const QString& settlement) {
-    const int row = click(settlement);
-    grid::FlexGrid& list = *window->grdLeft();
-    if (row < 0 || !testsupport::RightClickCell(list, row, list.model()->ColIndex(QStringLiteral("BillCode")))) return false;
-    QMenu* menu = window->findChild<QMenu*>(QStringLiteral("Popup"));
-    if (!menu || !menu->isVisible()) return false;
-    QAction* entry = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->text() == QStringLiteral("删除账单")) entry = a;
-    if (!entry) return false;
-    prompter.answerMessage(platform::Yes);
-    entry->trigger();
-    menu->close();
-    return true;
-  }
-  const rooms::mdlHotel::NextStepWindows kept;
-  const int command;
-  QPointer<frontdesk::dlgOrderMng> window;
-};
 
 }  // namespace
 
