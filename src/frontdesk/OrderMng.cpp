@@ -225,17 +225,16 @@ rooms::HotelPtr SettlementToReopen(core::DbTool& db, const QString& settlement) 
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount) {
   RowOpening r;
-  if (command == 1162) {
-    const rooms::HotelPtr item = rooms::mdlHotel::GetHotelByCode(code, itemTable, QStringLiteral("Code"));
-    if (!item) {
-      kOrderMngLog.Error(QStringLiteral("ProcOrder"), code, QStringLiteral("no item %1 in %2").arg(code, itemTable));
-      return r;
-    }
-    if (item->State == 1) r.refusal = code + QStringLiteral("已经开单,不能重复开单！");
-  }
+  const rooms::HotelPtr item =
+      command == 1162 ? rooms::mdlHotel::GetHotelByCode(code, itemTable, QStringLiteral("Code")) : nullptr;
+  if (item && item->State == 1) r.refusal = code + QStringLiteral("已经开单,不能重复开单！");
   // The board's gate: the right to the operation, then the refusal of its
   // tile, each told to the user.
   if (!DeskOperationAllowed(command, r.refusal)) return r;
+  if (command == 1162 && !item) {
+    kOrderMngLog.Error(QStringLiteral("ProcOrder"), code, QStringLiteral("no item %1 in %2").arg(code, itemTable));
+    return r;
+  }
   rooms::HotelPtr h = rooms::mdlHotel::GetHotelByCode(billCode, config.tableGroup, QStringLiteral("BillCode"));
   if (!h) {
     kOrderMngLog.Error(QStringLiteral("ProcOrder"), billCode, QStringLiteral("no row %1 in %2").arg(billCode, config.tableGroup));

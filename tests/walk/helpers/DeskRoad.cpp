@@ -36,7 +36,8 @@ WindowPtr DeskRoad::followOn(int finishedOp, const rooms::clsHotel& record) {
     w = window(*hotel, orderType, op);
   };
   tFollowOn = &open;
-  rooms::mdlHotel::ShowNextHotelOrder(finishedOp, std::make_shared<rooms::clsHotel>(record));
+  // As the window's OK runs it: the board's gate, on the bill's tile read afresh.
+  frontdesk::RunFollowOn(session_, finishedOp, record, record.IsHotel != 0, frontdesk::DeskBillWindows());
   tFollowOn = nullptr;
   return w;
 }
