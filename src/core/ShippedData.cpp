@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/db/DbTool.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/ScopedTransaction.h"
 
 namespace core::ShippedData {
@@ -87,6 +88,18 @@ bool CreateSqliteFile(const QString& path, const QString& name, QString* error) 
   db.Close();
   if (!ok) QFile::remove(path);
   return ok;
+}
+
+bool EnsureRowVersions(DbTool& db, QString* error) {
+  // The guest bills are the first table the script gives a version.
+  const QStringList columns = db.TableColumns(QStringLiteral("Hotel_BKKD"));
+  if (columns.isEmpty() || columns.contains(kRowVersion, Qt::CaseInsensitive)) return true;
+  const QString file = SourceRoot() + QLatin1Char('/') + kTemplate + QStringLiteral("/schema/90-row-versions.sql");
+  bool ok = false;
+  const QString script = readText(file, &ok);
+  if (!ok) return fail(error, QStringLiteral("cannot read ") + file);
+  if (!db.ExecuteScript(script)) return fail(error, db.LastError());
+  return true;
 }
 
 QByteArray SysInfoIni() {

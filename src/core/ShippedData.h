@@ -47,6 +47,11 @@ bool Build(DbTool& db, const QString& name, QString* error = nullptr);
 // Makes a new SQLite file of a shipped database (the file must not exist).
 bool CreateSqliteFile(const QString& path, const QString& name, QString* error = nullptr);
 
+// An account set made before row versions were kept gets them (the
+// template's row-version script: the columns and what raises them), all or
+// nothing; one that has them is left alone. False with the reason.
+bool EnsureRowVersions(DbTool& db, QString* error = nullptr);
+
 // Adds the demo rows to an open account set, all or nothing.
 bool LoadDemoRows(DbTool& db, QString* error = nullptr);
 

@@ -71,7 +71,12 @@ FaultTables faultSnapshot(core::DbTool& db) {
 // completed around its failed statement), in one transaction.
 bool restoreFaultTables(core::DbTool& db, const FaultTables& t) {
   core::ScopedTransaction tx(db);
-  for (const auto& [table, rows] : t.rows) {
+  // The guest bills go back last: their lines put back raise their versions.
+  QList<QPair<QString, QList<QVariantList>>> ordered;
+  for (const auto& entry : t.rows)
+    if (entry.first == QLatin1String("Hotel_BKKD")) ordered.append(entry);
+    else ordered.prepend(entry);
+  for (const auto& [table, rows] : ordered) {
     if (!db.Execute(QStringLiteral("Delete From %1").arg(table))) return false;
     const QStringList names = t.columns.value(table);
     QStringList marks;

@@ -82,7 +82,10 @@ CREATE TABLE Hotel_BKKD (
     Custom3 VARCHAR(250),
     Custom4 VARCHAR(250),
     Custom5 VARCHAR(250),
-    RelBillCode VARCHAR(50)
+    RelBillCode VARCHAR(50),
+    -- The bill's version, raised by the database at every change of the
+    -- bill and of its lines (90-row-versions.sql); never written by the program.
+    RowVer INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_Hotel_BKKD_BillCode ON Hotel_BKKD (BillCode);
 CREATE INDEX ix_Hotel_BKKD_Code ON Hotel_BKKD (Code, RZState);

@@ -11,6 +11,8 @@
 #include "core/db/DateFuncs.h"
 #include "core/db/DbSession.h"
 #include "core/db/DbTool.h"
+#include "core/db/Dialect.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/ScopedTransaction.h"
 
 namespace core {
@@ -75,6 +77,130 @@ std::optional<QString> textIndexStatement(DbTool& db, const QString& statement, 
   return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)").arg(m.captured(1), m.captured(2), m.captured(3));
 }
 
+// "CREATE ROW VERSION ON T": T's whole-number column RowVer (added when
+// missing, 0 for the rows there) is raised by the database whenever a row
+// of T changes, whoever writes it; a write that sets it lower (a stale copy
+// of the row written back) cannot take it back.
+// "CREATE ROW VERSION ON T (k) FROM C (ck) WHEN (c1, c2, ...)": a row of C
+// added, deleted, or changed in one of the columns listed (or in ck) raises
+// the version of the row of T whose k equals its ck: a guest bill's version
+// moves with its lines. PostgreSQL keeps it with triggers (a row trigger on
+// T, statement triggers on C, one update of T a statement); SQLite with
+// row triggers. Running it again replaces the triggers.
+// False with the reason when not such a statement's place.
+std::optional<bool> rowVersionStatement(DbTool& db, DbSession& session, const QString& statement) {
+  static const QRegularExpression own(QStringLiteral(R"(^CREATE\s+ROW\s+VERSION\s+ON\s+(\w+)$)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression child(
+      QStringLiteral(R"(^CREATE\s+ROW\s+VERSION\s+ON\s+(\w+)\s*\(\s*(\w+)\s*\)\s+FROM\s+(\w+)\s*\(\s*(\w+)\s*\)\s+WHEN\s*\(([\w\s,]+)\)$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString text = statement.simplified();
+  const QRegularExpressionMatch m = own.match(text);
+  const QRegularExpressionMatch c = m.hasMatch() ? QRegularExpressionMatch() : child.match(text);
+  if (!m.hasMatch() && !c.hasMatch()) return std::nullopt;
+  const bool pg = db.engine() == Engine::Postgres;
+  // Native statements: a server's names are folded.
+  const auto nq = [pg](const QString& name) { return DbTool::QuoteIdentifier(pg ? Dialect::FoldName(name) : name); };
+  const QString table = m.hasMatch() ? m.captured(1) : c.captured(1);
+  const QString q = nq(table);
+  const QString ver = kRowVersion;
+  // The column, for a table made before versions were kept.
+  if (!db.TableColumns(table).contains(ver, Qt::CaseInsensitive) &&
+      !db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER NOT NULL DEFAULT 0")
+                      .arg(DbTool::QuoteIdentifier(table), ver)))
+    return false;
+  const auto native = [&](const QString& sql) {
+    if (session.runNative(sql, {}, nullptr)) return true;
+    session.lastError = sql.left(60) + QStringLiteral("...: ") + session.lastError;
+    return false;
+  };
+  const QString folded = Dialect::FoldName(table);
+  if (m.hasMatch()) {
+    if (pg) {
+      // One function serves every table: the column has one name.
+      return native(QStringLiteral(
+                 "CREATE OR REPLACE FUNCTION tv_rowver() RETURNS trigger LANGUAGE plpgsql AS $tv$ BEGIN "
+                 "IF NEW.rowver > OLD.rowver THEN RETURN NEW; END IF; "
+                 "NEW.rowver := OLD.rowver; "
+                 "IF NEW IS DISTINCT FROM OLD THEN NEW.rowver := OLD.rowver + 1; END IF; "
+                 "RETURN NEW; END $tv$")) &&
+             native(QStringLiteral("DROP TRIGGER IF EXISTS tv_rowver ON %1").arg(q)) &&
+             native(QStringLiteral("CREATE TRIGGER tv_rowver BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION tv_rowver()")
+                        .arg(q));
+    }
+    QStringList changed;
+    for (const QString& col : db.TableColumns(table))
+      if (col.compare(ver, Qt::CaseInsensitive) != 0)
+        changed << QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(nq(col));
+    const QString name = QStringLiteral("tv_rowver_%1").arg(folded);
+    return native(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name)) &&
+           native(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 FOR EACH ROW WHEN NEW.%3 <= OLD.%3 AND "
+                                 "(NEW.%3 IS NOT OLD.%3 OR %4) BEGIN UPDATE %2 SET %3 = OLD.%3 + "
+                                 "(CASE WHEN %4 THEN 1 ELSE 0 END) WHERE rowid = NEW.rowid; END")
+                      .arg(name, q, ver, changed.join(QStringLiteral(" OR "))));
+  }
+  const QString parentKey = c.captured(2), childTable = c.captured(3), childKey = c.captured(4);
+  QStringList watched{childKey};
+  for (const QString& w : c.captured(5).split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!watched.contains(w.trimmed(), Qt::CaseInsensitive)) watched << w.trimmed();
+  const QString qc = nq(childTable);
+  const QString pk = nq(parentKey), ck = nq(childKey);
+  const QString name = QStringLiteral("tv_rowver_%1_%2").arg(Dialect::FoldName(childTable), folded);
+  if (pg) {
+    const QString key = session.tableInfo(childTable).key;
+    if (key.isEmpty()) {
+      session.lastError = QStringLiteral("CREATE ROW VERSION: %1 has no key").arg(childTable);
+      return false;
+    }
+    const QString id = nq(key);
+    QStringList n, o;
+    for (const QString& w : watched) {
+      n << QStringLiteral("n.") + nq(w);
+      o << QStringLiteral("o.") + nq(w);
+    }
+    const QString bump = QStringLiteral("UPDATE %1 SET rowver = rowver + 1 WHERE %2 IN ").arg(q, pk);
+    const QString body =
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $tv$ BEGIN "
+            "IF TG_OP = 'INSERT' THEN %2(SELECT %3 FROM tv_new); "
+            "ELSIF TG_OP = 'DELETE' THEN %2(SELECT %3 FROM tv_old); "
+            "ELSE %2(SELECT n.%3 FROM tv_new n LEFT JOIN tv_old o ON o.%4 = n.%4 "
+            "WHERE o.%4 IS NULL OR (%5) IS DISTINCT FROM (%6) "
+            "UNION SELECT o.%3 FROM tv_old o LEFT JOIN tv_new n ON n.%4 = o.%4 "
+            "WHERE n.%4 IS NULL OR n.%3 IS DISTINCT FROM o.%3); "
+            "END IF; RETURN NULL; END $tv$")
+            .arg(name, bump, ck, id, n.join(QStringLiteral(", ")), o.join(QStringLiteral(", ")));
+    if (!native(body)) return false;
+    const QList<std::pair<QString, QString>> events{{QStringLiteral("INSERT"), QStringLiteral("NEW TABLE AS tv_new")},
+                                                    {QStringLiteral("UPDATE"),
+                                                     QStringLiteral("OLD TABLE AS tv_old NEW TABLE AS tv_new")},
+                                                    {QStringLiteral("DELETE"), QStringLiteral("OLD TABLE AS tv_old")}};
+    for (const auto& [event, tables] : events) {
+      const QString trigger = name + QLatin1Char('_') + event.left(3).toLower();
+      if (!native(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger, qc)) ||
+          !native(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 REFERENCING %4 FOR EACH STATEMENT EXECUTE FUNCTION %5()")
+                      .arg(trigger, event, qc, tables, name)))
+        return false;
+    }
+    return true;
+  }
+  QStringList changed;
+  for (const QString& w : watched) changed << QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(nq(w));
+  const QString bump = QStringLiteral("UPDATE %1 SET %2 = %2 + 1 WHERE %3").arg(q, ver, pk);
+  const QList<std::pair<QString, QString>> sqlite{
+      {QStringLiteral("ins"), QStringLiteral("AFTER INSERT ON %1 BEGIN %2 = NEW.%3; END").arg(qc, bump, ck)},
+      {QStringLiteral("del"), QStringLiteral("AFTER DELETE ON %1 BEGIN %2 = OLD.%3; END").arg(qc, bump, ck)},
+      {QStringLiteral("upd"), QStringLiteral("AFTER UPDATE ON %1 FOR EACH ROW WHEN %2 BEGIN %3 IN (NEW.%4, OLD.%4); END")
+                                  .arg(qc, changed.join(QStringLiteral(" OR ")), bump, ck)}};
+  for (const auto& [event, rest] : sqlite) {
+    const QString trigger = name + QLatin1Char('_') + event;
+    if (!native(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger)) ||
+        !native(QStringLiteral("CREATE TRIGGER %1 %2").arg(trigger, rest)))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DbTool::ExecuteScript(const QString& script) {
@@ -83,8 +209,10 @@ bool DbTool::ExecuteScript(const QString& script) {
   if (!tx.ok()) return false;
   for (const ScriptStatement& s : statements) {
     bool failed = false;
-    const std::optional<QString> textIndex = textIndexStatement(*this, s.text, &failed);
-    if (failed || (textIndex ? !textIndex->isEmpty() && !Execute(*textIndex) : !Execute(s.text))) {
+    const std::optional<bool> version = rowVersionStatement(*this, *session_, s.text);
+    const std::optional<QString> textIndex = version ? std::nullopt : textIndexStatement(*this, s.text, &failed);
+    if (version ? !*version
+                : failed || (textIndex ? !textIndex->isEmpty() && !Execute(*textIndex) : !Execute(s.text))) {
       const QString e = QStringLiteral("script line %1: %2").arg(s.line).arg(LastError());
       tx.Rollback();
       session_->lastError = e;
