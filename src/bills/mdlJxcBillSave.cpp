@@ -18,6 +18,7 @@
 #include "bills/mdlJxcStock.h"
 #include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/UnitOfWork.h"
 #include "dictionaries/mdlIndex.h"
 #include "goods/GoodsContext.h"
@@ -329,6 +330,48 @@ std::vector<FeePtr> StoredFees(const clsOrder& order) {
   return out;
 }
 
+namespace {
+
+QString partnerWord(const QString& table) {
+  if (table.compare(QStringLiteral("Pub_Vender"), Qt::CaseInsensitive) == 0) return QStringLiteral("供应商");
+  if (table.compare(QStringLiteral("Member"), Qt::CaseInsensitive) == 0) return QStringLiteral("会员");
+  return QStringLiteral("客户");
+}
+
+// What the save relies on, as the window read it: its partner, and the
+// stored header it rewrites. Checked (and held to the commit) before
+// anything is written; a refusal goes to `reason`.
+bool stillAsRead(core::DbTool& db, BillSave& s, const QString& storedCode) {
+  std::vector<core::RowRead> rows;
+  if (s.partner.named() && core::DbTool::IsValidIdentifier(s.partner.table))
+    rows.push_back(core::RowRead::Of(s.partner.table, QStringLiteral("Code"), s.partner.code)
+                       .Saw(QStringLiteral("Name"), s.partner.name));
+  const QString header = GetTableName(s.order->OrderType());
+  if (!s.isNew && s.loaded && s.loaded->ID > 0 && core::DbTool::IsValidIdentifier(header)) {
+    const clsOrder& was = *s.loaded;
+    rows.push_back(core::RowRead::Of(header, QStringLiteral("ID"), was.ID)
+                       .Saw(QStringLiteral("Code"), storedCode)
+                       .Saw(QStringLiteral("CustomerCode"), was.CustomerCode)
+                       .Saw(QStringLiteral("TotalPrice"), QVariant::fromValue(was.TotalPrice)));
+  }
+  const core::AsRead now = core::CheckAsRead(db, rows);
+  if (now.ok()) return true;
+  if (now.state == core::RowState::Failed) return false;
+  const bool partner = s.partner.named() && now.index == 0;
+  if (!partner) {
+    s.reason = QStringLiteral("：") + core::ChangedMessage(QStringLiteral("单据[") + storedCode + QStringLiteral("]"));
+    return false;
+  }
+  const QString word = partnerWord(s.partner.table);
+  s.reason = QStringLiteral("：") + word + QStringLiteral("[") + s.partner.name +
+             (now.state == core::RowState::Gone ? QStringLiteral("]已不存在（编码已被修改），请重新选择该")
+                                                : QStringLiteral("]的名称已被修改，请重新选择该")) +
+             word + QStringLiteral("！");
+  return false;
+}
+
+}  // namespace
+
 bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
@@ -338,6 +381,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const clsOrder before = o;
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
   const bool ok = RunUnit(*db, [&] {
+    if (!stillAsRead(*db, s, storedCode)) return false;
     // The stock moves by what the bill's own lines change.
     goods::mdlMtl::StockMoves moves(*db);
     const bool tracked = movesGoods(o.OrderType());

@@ -23,6 +23,17 @@ class AccountSession;
 
 namespace bills {
 
+// The partner (vendor, customer or member) as the bill window picked or
+// loaded it: its table, code and name. A save whose partner was re-coded or
+// renamed meanwhile at another desk (or in another window) is refused, as
+// one of whose goods was: the bill would stand under a code or a name nobody
+// holds, and its partner's totals would move nowhere.
+struct PartnerAsRead {
+  QString table;  // "Pub_Vender", "Pub_Customer", "Member"
+  QString code, name;
+  bool named() const { return !table.isEmpty() && !code.trimmed().isEmpty(); }
+};
+
 struct BillSave {
   clsOrder* order = nullptr;  // the header; its ID and code are set by an insert
   bool isNew = false;         // insert a new header, else rewrite the stored one (by ID)
@@ -32,7 +43,11 @@ struct BillSave {
   const goods::LineGrid* lineGrid = nullptr;
   // The bill as loaded: its lines' old warehouses are refreshed too when the
   // bill's warehouses changed (and stock-cache rows without a warehouse go).
+  // A stored bill another window saved since it was loaded (its partner or
+  // total changed) is not written over.
   const clsOrder* loaded = nullptr;
+  // The partner the window read (none: not checked).
+  PartnerAsRead partner;
   // The main goods of an assembly or disassembly bill (58).
   goods::MtlPtr mainLine;
   // The member whose totals the bill moves (0: none).

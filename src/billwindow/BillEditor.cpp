@@ -253,10 +253,34 @@ bool BillEditor::CheckGoods(bills::clsOrder& order) {
   return r.ok;
 }
 
-bool BillEditor::Write(bills::clsOrder& order, bool isNew, bool withLines) {
+namespace {
+
+// The partner the window picked or loaded, when the bill still names it by
+// that name: the save refuses it re-coded or renamed meanwhile. A partner
+// typed by hand (no code) or changed in the header since is not checked.
+bills::PartnerAsRead partnerAsRead(const bills::clsOrder& read, const bills::clsOrder& written, int softID) {
+  bills::PartnerAsRead p;
+  if (read.CustomerCode.trimmed().isEmpty()) return p;
+  if (!read.Vender.isEmpty() && read.Vender == written.Vender) {
+    p.table = QStringLiteral("Pub_Vender");
+    p.name = read.Vender;
+  } else if (!read.Customer.isEmpty() && read.Customer == written.Customer) {
+    p.table = softID == 22 ? QStringLiteral("Member") : QStringLiteral("Pub_Customer");
+    p.name = read.Customer;
+  } else {
+    return p;
+  }
+  p.code = read.CustomerCode;
+  return p;
+}
+
+}  // namespace
+
+bool BillEditor::Write(bills::clsOrder& order, bool isNew, bool withLines, const bills::clsOrder* read) {
   bills::BillSave save;
   save.order = &order;
   save.isNew = isNew;
+  if (read) save.partner = partnerAsRead(*read, order, session_.softID());
   if (withLines && propType_ == LineKind::Goods) save.goodsGrid = grid_;
   else if (withLines && propType_ != LineKind::None) save.lineGrid = grid_;
   save.loaded = loaded_.get();
@@ -363,7 +387,7 @@ bool BillEditor::Save(bool quiet) {
     return stored && propType_ == LineKind::Goods && bills::mdlJxc::IsHasNextOrder(work, later);
   }();
   if (laterBills) {
-    if (!Write(work, false, false)) return false;
+    if (!Write(work, false, false, order_.get())) return false;
     *order_ = work;
     loaded_ = std::make_shared<bills::clsOrder>(work);
     ShowStoredLines();
@@ -371,7 +395,7 @@ bool BillEditor::Save(bool quiet) {
     platform::Warn(QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！") + "\n" + later);
     return false;
   }
-  if (!Write(work, !stored)) return false;
+  if (!Write(work, !stored, true, order_.get())) return false;
   *order_ = work;
   loaded_ = std::make_shared<bills::clsOrder>(work);
   if (!quiet) platform::Info(stored ? QStringLiteral("保存或修改单据成功！") : QStringLiteral("已经成功保存到数据库中!"));

@@ -243,7 +243,9 @@ class BillEditor {
   bool ReadIntoOrder(bills::clsOrder& order);
   bool CheckLines(bills::clsOrder& order);
   bool CheckGoods(bills::clsOrder& order);
-  bool Write(bills::clsOrder& order, bool isNew, bool withLines = true);
+  // `read`: the bill as the window held it before the header was read into
+  // it (its partner as picked or loaded).
+  bool Write(bills::clsOrder& order, bool isNew, bool withLines = true, const bills::clsOrder* read = nullptr);
   bool IsStored(const bills::clsOrder& order) const;
   bool Denied(int oper) const;
   bool StatusTarget(const QString& unsavedMessage) const;

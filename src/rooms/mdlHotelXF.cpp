@@ -10,6 +10,7 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/IdCounter.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/db/UnitOfWork.h"
@@ -21,6 +22,7 @@
 #include "goods/mdlMtlStock.h"
 #include "grid/FlexGridModel.h"
 #include "params/AccountSession.h"
+#include "params/SettleWords.h"
 #include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "rooms/HotelLog.h"
@@ -634,7 +636,30 @@ Outcome ProcEditStopJS(params::AccountSession& session, goods::clsMtl& line, boo
       if (!line.IsKind(LineKind::Service)) return true;
       return stop ? SetJSIdle(line.CodeEx) : SetJSServing(line.CodeEx);
     };
-    ok = tx.ok() && writeStop(*db, line, stop) && technician() && tx.Commit();
+    // The line as the window shows it, on a bill still being consumed: one
+    // another desk checked out (its lines stopped, its technicians freed)
+    // or whose timing another desk changed meanwhile is left alone. The
+    // bill is held first, as a checkout holds it before its lines.
+    const auto asShown = [&]() -> std::optional<QString> {
+      core::RowRead bill = core::RowRead::Of(QStringLiteral("Hotel_BKKD"), QStringLiteral("BillCode"), line.BillCode,
+                                             QStringLiteral("账单[") + line.BillCode + QStringLiteral("]"));
+      bill.Saw(QStringLiteral("RZState"), params::Word(params::StayWord::Staying));
+      core::RowRead row = core::RowRead::Of(kLineTable, QStringLiteral("ID"), line.ID,
+                                            QStringLiteral("消费[") + line.name + QStringLiteral("]"));
+      row.Saw(QStringLiteral("StopJS"), line.StopJS);
+      const core::AsRead now = core::CheckAsRead(*db, {bill, row});
+      if (now.state == core::RowState::Failed) return std::nullopt;
+      // A line of no guest bill has no checkout to race.
+      if (now.ok() || (now.index == 0 && now.state == core::RowState::Gone)) return QString();
+      return now.message;
+    };
+    ok = tx.ok();
+    if (ok) {
+      const std::optional<QString> refused = asShown();
+      ok = refused.has_value();
+      if (ok && !refused->isEmpty()) return Outcome::Failed(*refused);
+    }
+    ok = ok && writeStop(*db, line, stop) && technician() && tx.Commit();
   }
   if (!ok) {
     line.XFDate = startBefore;

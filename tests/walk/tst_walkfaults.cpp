@@ -29,6 +29,7 @@
 #include "support/TestRegistry.h"
 #include "walk/helpers/DeskRoad.h"
 #include "walk/helpers/WalkDraw.h"
+#include "walk/helpers/WalkCase.h"
 #include "walk/helpers/WalkOffice.h"
 #include "walk/helpers/WalkRun.h"
 #include "walk/helpers/WalkSteps.h"
@@ -36,18 +37,6 @@
 namespace {
 
 using testsupport::D;
-
-// The walk's set with the books' own check at its end.
-#define WALK_SET(set)                                                  \
-  QFETCH(int, engine);                                                 \
-  if (engine == 1) TV_REQUIRE_PG();                                    \
-  walktest::WalkSet set;                                               \
-  {                                                                    \
-    QString error;                                                     \
-    QVERIFY2(set.open(engine, &error), qPrintable(error));            \
-  }                                                                    \
-  set.prompter().setYesChance(100);                                   \
-  walktest::DeskRoad road(set.books().session(), set.books().sys())
 
 // 商品管理 › 重编 of every goods (所有行): W001, W002, …
 void recodeAllGoods(core::DbTool& db) {
@@ -60,11 +49,6 @@ void recodeAllGoods(core::DbTool& db) {
   all.lengthText = QStringLiteral("3");
   const records::ReCodeResult recoded = records::ReCode(db, QStringLiteral("Pub_CJB"), rows, all);
   QVERIFY2(recoded.ok, qPrintable(recoded.reason));
-}
-
-void booksBalance(walktest::WalkSet& set) {
-  const testsupport::BooksReport report = testsupport::CheckBooks(set.books().db());
-  QVERIFY2(report.read && report.breaks.empty(), qPrintable(report.text()));
 }
 
 }  // namespace
@@ -109,14 +93,14 @@ void TestWalkFaults::depositTakenWhileTheCheckoutIsOpenRefusesIt() {
   QVERIFY(!checkout->ok());
   QCOMPARE(set.prompter().lastMessage(), QStringLiteral("账单押金已经变动，当前押金为[300]，请重新结账！"));
   QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
-  booksBalance(set);
+  walktest::BooksBalance(set);
   // Checked out again, the window reckons with the deposit.
   walktest::WindowPtr again = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
   QVERIFY(again);
   QCOMPARE(again->room().YJMoney, D("300"));
   QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().dec("Select YJMoney From Hotel_SFB"), D("300"));
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 void TestWalkFaults::cardThatPaysNothingMustBeAMembers_data() {
@@ -154,7 +138,7 @@ void TestWalkFaults::cardThatPaysNothingMustBeAMembers() {
     QCOMPARE(set.prompter().lastMessage(), QStringLiteral("编号9999不存在，请重新输入!"));
     QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
   }
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing_data() {
@@ -187,7 +171,7 @@ void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing() {
   QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
   const QString settlement = set.books().scalar("Select BillCode From Hotel_SFB Where Code='A001'").toString();
   QCOMPARE(set.books().scalar("Select JSState From Hotel_SFB Where BillCode=?", {settlement}).toString(), QStringLiteral("退单"));
-  booksBalance(set);
+  walktest::BooksBalance(set);
 
   // 历史明细 修改账单.
   rooms::HotelPtr record;
@@ -209,7 +193,7 @@ void TestWalkFaults::cancelledSettlementSettledAgainChargesNothing() {
   QCOMPARE(set.books().dec("Select TotalPrice From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
   QCOMPARE(set.books().dec("Select SSMoney From Hotel_SFB Where BillCode=?", {settlement}), core::Decimal());
   QCOMPARE(set.books().scalar("Select SKMode From Hotel_SFB Where BillCode=?", {settlement}).toString(), mode);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // A purchase receipt entered while 商品管理 re-coded every goods (重编 of
@@ -231,7 +215,7 @@ void TestWalkFaults::billOfGoodsRecodedMeanwhileIsRefused() {
            qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCK"), 0);
   QCOMPARE(set.books().count("Select Count(*) From JXC_IOCKCJB"), 0);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // 增加消费 open while 商品管理 re-coded every goods: the OK wrote the lines
@@ -256,13 +240,13 @@ void TestWalkFaults::deskLinesOfGoodsRecodedMeanwhileAreRefused() {
   QCOMPARE(set.books().count("Select Count(*) From Hotel_XFMX x Where MtlType In (0, 1, 3) And Not Exists "
                              "(Select 1 From Pub_CJB c Where c.Code=x.CLCode)"),
            0);
-  booksBalance(set);
+  walktest::BooksBalance(set);
   // Chosen again under the new codes, the goods go in.
   std::optional<walktest::Pending> again = set.desk().prepare({walktest::WalkOp::AddLines, 2}, text);
   QVERIFY(again);
   QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
   QVERIFY(set.books().count("Select Count(*) From Hotel_XFMX") > lines);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // Two desks: one merged B003 into A001 while the other checked A001 out;
@@ -280,7 +264,7 @@ void TestWalkFaults::mergeIntoATileCheckedOutMeanwhileIsRefused() {
   QCOMPARE(set.prompter().lastMessage(), QStringLiteral("手牌:A001已经结账，不能合并！"));
   QCOMPARE(set.books().count("Select ParentID From YL_SP Where Code='B003'"), 0);
   QCOMPARE(set.books().count("Select State From YL_SP Where Code='B003'"), 1);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // The other order: the merge went first, and the checkout window opened
@@ -297,7 +281,7 @@ void TestWalkFaults::checkoutOfAGroupMergedIntoMeanwhileIsRefused() {
   QVERIFY(!checkout->ok());
   QCOMPARE(set.prompter().lastMessage(), QStringLiteral("手牌[B003]已经并入该账单，请重新结账！"));
   QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), 0);
-  booksBalance(set);
+  walktest::BooksBalance(set);
   walktest::WindowPtr again = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
   QVERIFY(again);
   QVERIFY2(again->ok(), qPrintable(set.prompter().lastMessage()));
@@ -305,7 +289,7 @@ void TestWalkFaults::checkoutOfAGroupMergedIntoMeanwhileIsRefused() {
   QCOMPARE(set.books().count("Select Count(*) From Hotel_BKKD Where BillCode='SPKD-DEMO-03' And RelBillCode=?",
                              {again->room().BillCode}),
            1);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // Two desks: one checked B030 out while the other deleted its bill (删除单据)
@@ -331,7 +315,7 @@ void TestWalkFaults::deleteOfABillSettledMeanwhileIsRefused() {
   QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已经结账或已经变动，不能删除")),
            qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().count("Select Count(*) From Hotel_BKKD"), guestBills);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 // A hand card changed for one of another type takes a room charge of its
@@ -361,7 +345,7 @@ void TestWalkFaults::roomChargeGivenAwayMovesNoStock() {
     QVERIFY2(again->ok(), qPrintable(keep.lastMessage()));
     QCOMPARE(keep.lastMessage(), QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"));
   }
-  booksBalance(set);
+  walktest::BooksBalance(set);
 
   walktest::WindowPtr add = road.board(1164, QStringLiteral("B027"), frontdesk::kOwnPage);
   QVERIFY(add && add->grid);
@@ -387,7 +371,7 @@ void TestWalkFaults::roomChargeGivenAwayMovesNoStock() {
   QVERIFY2(add->ok(), qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().dec("Select SumP From Hotel_XFMX Where CLCode='A011'"), core::Decimal());
   QCOMPARE(set.books().count("Select Count(*) From JXC_CKCJB Where CLCode='A011'"), 0);
-  booksBalance(set);
+  walktest::BooksBalance(set);
 }
 
 void TestWalkFaults::lookOnlyClerkCannotSettleWhatIsOwed_data() {

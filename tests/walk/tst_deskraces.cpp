@@ -1,0 +1,227 @@
+// Two desks at the step that matters: one desk's window reads, the other
+// desk changes what it read and commits, and the first presses OK. The
+// save refuses with its message and writes nothing (it states what it
+// expects to change, core/db/RowAsRead.h); the books hold after. On the
+// demo evening of both engines (on SQLite the other desk is another window
+// of the same program).
+
+#include <QtTest>
+
+#include "bills/CodeCarry.h"
+#include "bills/helpers/BillsTestDb.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
+#include "goods/LineTable.h"
+#include "goods/clsMtl.h"
+#include "params/AccountSession.h"
+#include "platform/PromptService.h"
+#include "rooms/clsHotel.h"
+#include "rooms/mdlHotelXF.h"
+#include "support/BooksCheck.h"
+#include "support/ScriptedPrompter.h"
+#include "support/ShippedDb.h"
+#include "support/TestDatabases.h"
+#include "support/TestRegistry.h"
+#include "walk/helpers/DeskRoad.h"
+#include "walk/helpers/WalkDraw.h"
+#include "walk/helpers/WalkCase.h"
+#include "walk/helpers/WalkOffice.h"
+#include "walk/helpers/WalkRun.h"
+
+class TestDeskRaces : public QObject {
+  Q_OBJECT
+ private Q_SLOTS:
+  void billOfPartnerChangedMeanwhileIsRefused_data();
+  void billOfPartnerChangedMeanwhileIsRefused();
+  void cardChangedAtTwoDesksOnce_data() { testsupport::AddEngineRows(); }
+  void cardChangedAtTwoDesksOnce();
+  void changeOfABillGoneMeanwhileIsRefused_data();
+  void changeOfABillGoneMeanwhileIsRefused();
+  void timingRestartedOnABillCheckedOutIsRefused_data() { testsupport::AddEngineRows(); }
+  void timingRestartedOnABillCheckedOutIsRefused();
+};
+
+void TestDeskRaces::billOfPartnerChangedMeanwhileIsRefused_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("orderType");
+  QTest::addColumn<bool>("rename");
+  QTest::addColumn<QString>("message");
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine) + QLatin1Char(' ');
+    QTest::newRow(qPrintable(e + "vendor re-coded")) << engine << 31 << false
+                                                    << QStringLiteral("供应商[鲜果供应商]已不存在（编码已被修改），请重新选择该供应商！");
+    QTest::newRow(qPrintable(e + "vendor renamed")) << engine << 31 << true
+                                                   << QStringLiteral("供应商[鲜果供应商]的名称已被修改，请重新选择该供应商！");
+    QTest::newRow(qPrintable(e + "customer re-coded")) << engine << 41 << false
+                                                      << QStringLiteral("客户[协议单位甲]已不存在（编码已被修改），请重新选择该客户！");
+    QTest::newRow(qPrintable(e + "customer renamed")) << engine << 41 << true
+                                                     << QStringLiteral("客户[协议单位甲]的名称已被修改，请重新选择该客户！");
+  }
+}
+
+// A purchase receipt's window open with its vendor picked while another desk
+// re-coded the vendor (重新编码) or renamed him: F9 wrote the receipt under
+// the old code (re-coded: he was owed it twice over, under a code nobody
+// holds) or with an empty code and the old name (renamed: owed nothing).
+// The same for a customer's sales bill. F9 now refuses, as for goods
+// re-coded meanwhile, and writes nothing; picked again, the bill goes in.
+void TestDeskRaces::billOfPartnerChangedMeanwhileIsRefused() {
+  WALK_SET(set);
+  QFETCH(int, orderType);
+  QFETCH(bool, rename);
+  QFETCH(QString, message);
+  core::DbTool& db = set.books().db();
+  walktest::WalkOffice office(set.books().session(), set.books().sys());
+  const bool vendor = orderType == 31;
+  const QString table = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+  const QString code = vendor ? QStringLiteral("V01") : QStringLiteral("C01");
+  // The draw that picks the first partner and a goods line.
+  std::optional<walktest::Pending> bill;
+  QString text;
+  for (quint64 seed = 1; seed < 64 && !(bill && text.contains(code) && text.contains(QLatin1Char('x'))); ++seed) {
+    walktest::Draw draw(seed);
+    bill = office.bill(draw, orderType, text);
+  }
+  QVERIFY2(bill && text.contains(code), qPrintable(text));
+  // The other desk changes the partner and commits.
+  bills::CodeChange change;
+  change.id = set.books().scalar(QStringLiteral("Select ID From %1 Where Code='%2'").arg(table, code)).toLongLong();
+  change.oldCode = code;
+  change.newCode = rename ? code : code + QStringLiteral("9");
+  change.oldName = set.books().scalar(QStringLiteral("Select Name From %1 Where Code='%2'").arg(table, code)).toString();
+  change.newName = rename ? QStringLiteral("东方饮业") : change.oldName;
+  const bills::CodeCarryResult changed =
+      bills::ChangeCodes(db, vendor ? bills::CodeOwner::Vendor : bills::CodeOwner::Customer, {change});
+  QVERIFY2(changed.ok, qPrintable(changed.reason));
+  const int headers = set.books().count("Select Count(*) From JXC_IOCK");
+  QVERIFY(!bill->ok());
+  QCOMPARE(set.prompter().lastMessage(), QStringLiteral("保存失败：") + message);
+  QCOMPARE(set.books().count("Select Count(*) From JXC_IOCK"), headers);
+  QCOMPARE(set.books().count("Select Count(*) From JXC_IOCKCJB"), 0);
+  walktest::BooksBalance(set);
+  // Picked again (the list shows the partner as he is now), it is saved
+  // under his code and name, and his totals take it.
+  std::optional<walktest::Pending> again;
+  for (quint64 seed = 1; seed < 64 && !(again && text.contains(change.newCode + QLatin1Char(' '))); ++seed) {
+    walktest::Draw draw(seed);
+    again = office.bill(draw, orderType, text);
+  }
+  QVERIFY2(again && again->ok(), qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count(QStringLiteral("Select Count(*) From JXC_IOCK Where CustomerCode='%1' And %2=?")
+                                 .arg(change.newCode, vendor ? QStringLiteral("Vender") : QStringLiteral("Customer")),
+                             {change.newName}),
+           1);
+  walktest::BooksBalance(set);
+}
+
+// Both desks changed A001's card (更换手牌), one to A014 and one to B007:
+// the second took B007 for the bill and freed A001 once more, and A014
+// stayed occupied with a bill that names B007. The second change now finds
+// A001 no longer holding the bill its window read, and writes nothing.
+void TestDeskRaces::cardChangedAtTwoDesksOnce() {
+  WALK_SET(set);
+  const QString bill = set.books().scalar("Select BillCode From YL_SP Where Code='A001'").toString();
+  walktest::WindowPtr first = road.board(1171, QStringLiteral("A001"), frontdesk::kOwnPage);
+  walktest::WindowPtr second = road.board(1171, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(first && second);
+  first->room().Code = QStringLiteral("A014");
+  second->room().Code = QStringLiteral("B007");
+  QVERIFY2(first->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(!second->ok());
+  QCOMPARE(set.prompter().lastMessage(), core::ChangedMessage(QStringLiteral("手牌[A001]")));
+  QCOMPARE(set.books().scalar("Select BillCode From YL_SP Where Code='A014'").toString(), bill);
+  QCOMPARE(set.books().count("Select State From YL_SP Where Code='B007'"), 0);
+  QCOMPARE(set.books().count("Select State From YL_SP Where Code='A001'"), 0);
+  QCOMPARE(set.books().scalar("Select Code From Hotel_BKKD Where BillCode=?", {bill}).toString(), QStringLiteral("A014"));
+  walktest::BooksBalance(set);
+}
+
+void TestDeskRaces::changeOfABillGoneMeanwhileIsRefused_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("deleted");  // else checked out
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine) + QLatin1Char(' ');
+    QTest::newRow(qPrintable(e + "checked out")) << engine << false;
+    QTest::newRow(qPrintable(e + "deleted")) << engine << true;
+  }
+}
+
+// 更换房间 (here 更换手牌) open at one desk while the other checked the bill
+// out or deleted it: the change took the new card for the bill all the
+// same, and it stayed open without an open bill. The change now finds the
+// card it read free, and writes nothing.
+void TestDeskRaces::changeOfABillGoneMeanwhileIsRefused() {
+  WALK_SET(set);
+  QFETCH(bool, deleted);
+  params::AccountSession& session = set.books().session();
+  walktest::WindowPtr change = road.board(1171, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(change);
+  change->room().Code = QStringLiteral("A014");
+  if (deleted) {
+    frontdesk::OpContext context;
+    context.tile = frontdesk::LoadTileRecord(session, frontdesk::kOwnPage, QStringLiteral("A001"));
+    context.page = frontdesk::kOwnPage;
+    frontdesk::OpWindows windows;
+    windows.askAuthoriser = [&set](const QString&) -> std::optional<std::pair<QString, QString>> {
+      return std::pair{set.staff().manager, set.staff().managerPassword};
+    };
+    QVERIFY2(frontdesk::DeleteOpenBill(session, context, windows), qPrintable(set.prompter().lastMessage()));
+  } else {
+    walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+    QVERIFY(checkout);
+    QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  }
+  QVERIFY(!change->ok());
+  QCOMPARE(set.prompter().lastMessage(), core::ChangedMessage(QStringLiteral("手牌[A001]")));
+  QCOMPARE(set.books().count("Select State From YL_SP Where Code='A014'"), 0);
+  QCOMPARE(set.books().scalar("Select BillCode From YL_SP Where Code='A014'").toString(), QString());
+  walktest::BooksBalance(set);
+}
+
+// 重新计时 of a stopped service at one desk while the other checked the bill
+// out: the line ran again on a settled bill and its technician stayed 忙
+// with no running service. The restart now finds the bill settled and
+// changes nothing; the technician stays free.
+void TestDeskRaces::timingRestartedOnABillCheckedOutIsRefused() {
+  WALK_SET(set);
+  params::AccountSession& session = set.books().session();
+  // The service of J02 on A001 stopped first, at this desk.
+  const auto serviceOf = [](walktest::DeskWindow& w) -> goods::MtlPtr {
+    for (int r = w.grid->FixedRows(); r < w.grid->Rows(); ++r)
+      if (const goods::MtlPtr l = w.grid->RowMtl(r); l && l->CodeEx == QStringLiteral("J02")) return l;
+    return nullptr;
+  };
+  const auto timing = [&session](goods::clsMtl& line, bool stop) {
+    goods::Outcome r = rooms::mdlHotel::ProcEditStopJS(session, line, stop, true);
+    if (!r.ok && !r.reason.isEmpty()) platform::Warn(r.reason);
+    return r.ok;
+  };
+  {
+    walktest::WindowPtr w = road.board(1164, QStringLiteral("A001"), frontdesk::kOwnPage);
+    QVERIFY(w && w->grid);
+    const goods::MtlPtr service = serviceOf(*w);
+    QVERIFY(service);
+    QVERIFY(timing(*service, true));
+  }
+  QCOMPARE(set.books().scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
+  walktest::WindowPtr lines = road.board(1164, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(lines && lines->grid);
+  const goods::MtlPtr stopped = serviceOf(*lines);
+  QVERIFY(stopped && stopped->StopJS == 1);
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  QVERIFY(!timing(*stopped, false));
+  QVERIFY2(set.prompter().lastMessage().contains(QStringLiteral("已被其他窗口或其他电脑修改")),
+           qPrintable(set.prompter().lastMessage()));
+  QCOMPARE(set.books().count("Select StopJS From Hotel_XFMX Where ID=?", {stopped->ID}), 1);
+  QCOMPARE(set.books().scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
+  walktest::BooksBalance(set);
+}
+
+TV_TEST_GUILESS_MAIN(TestDeskRaces)
+#include "tst_deskraces.moc"
