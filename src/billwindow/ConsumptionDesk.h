@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -103,6 +104,11 @@ struct DeskBill {
   // The group's deposits then: what the amount due was reckoned against. A
   // deposit taken or refunded at another desk since refuses the checkout.
   Decimal preparedDeposits;
+  // The group's bills' versions as the window read them (after its own
+  // recharge), by bill code: a bill, its lines or its deposit changed at
+  // another desk since moved its version, and the checkout refuses it.
+  // Empty where they were not read (the checkout then sums again).
+  QHash<QString, qint64> versions;
   // The code the window proposed for an opening's bill (its first tile's).
   QString proposedCode;
   // The codes after the proposed code (an opening's, a checkout's

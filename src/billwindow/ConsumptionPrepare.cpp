@@ -8,6 +8,7 @@
 #include "params/SettleWords.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/Recordset.h"
 #include "goods/GoodsContext.h"
 #include "params/AccountSession.h"
@@ -268,32 +269,113 @@ Together linesOf(const QStringList& codes) {
 
 // The lines of the bills `codes` as `read` read them, with their running
 // charges recomputed as TotalGroup's recharge does; only when that changes
-// a line or a bill's totals (`stored`) are they written, and read again in
-// the commit's exchange. `charged`: every line could be charged and the
-// charges stand. Null when the lines cannot be read.
-core::RecordsetPtr chargedLines(params::AccountSession& session, const QStringList& codes, const Together& read,
-                                const QHash<QString, rooms::charging::StoredTotals>& stored, bool* charged = nullptr) {
+// a line or a bill's totals are they written (one exchange, with the
+// commit). The lines are not read again: the charges written are handed
+// back (`lines`), with the bills' versions after the write (a table that
+// keeps them). Null rows when the lines cannot be read.
+struct Charged {
+  core::RecordsetPtr rows;  // as read, at the first row
+  bool wrote = false;       // the charges were written: `lines` holds what they are now
+  bool all = true;          // every line could be charged and the charges stand
+  QHash<qint64, rooms::charging::LineCharge> lines;
+  rooms::charging::Skipped skipped;
+  QHash<QString, qint64> versions;  // by bill, after the write
+};
+
+Charged chargedLines(params::AccountSession& session, const QStringList& codes, const Together& read,
+                     const QHash<QString, rooms::charging::StoredTotals>& stored) {
   const goods::SessionScope inSession(session);
   core::DbTool& db = session.db();
+  Charged out;
   core::RecordsetPtr rs = read.rows;
-  if (!rs) return nullptr;
+  if (!rs) return out;
   // A bill that cannot be charged keeps its lines and totals (logged).
-  bool wrote = false;
-  std::vector<Together> again;
-  db.KeepPlansFrom(again);
-  const size_t readAt = again.size();
-  again.emplace_back(read.sql, read.params, true);
-  db.KeepPlansTo(again);
-  const rooms::charging::Step step =
-      rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored, wrote, &again);
+  std::vector<Together> after;
+  const bool versions = core::HasRowVersion(db, QStringLiteral("Hotel_BKKD")) && !codes.isEmpty();
+  if (versions)
+    after.emplace_back(QStringLiteral("Select BillCode, %1 From Hotel_BKKD Where BillCode In (%2)")
+                           .arg(core::kRowVersion, QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                       QVariantList(codes.cbegin(), codes.cend()), true);
+  const rooms::charging::Step step = rooms::charging::RechargeRead(session, rooms::charging::Bills(codes), *rs, stored,
+                                                                   out.wrote, &after, &out.lines);
   if (!step.ok) kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, step.error);
   for (auto it = step.skipped.begin(); it != step.skipped.end(); ++it)
     kConsumptionPrepareLog.Error(QStringLiteral("CalcHotels"), step.sql, it.key() + QStringLiteral(": ") + it.value());
-  if (charged) *charged = step.ok && step.skipped.isEmpty();
-  if (wrote) rs = again[readAt].rows ? again[readAt].rows : db.OpenRecordset(read.sql, read.params);
-  if (rs) rs->MoveFirst();
-  if (rs && rs->Eof()) return nullptr;
-  return rs;
+  out.all = step.ok && step.skipped.isEmpty();
+  out.skipped = step.skipped;
+  if (out.wrote && versions) {
+    core::RecordsetPtr v = after.front().rows;
+    if (!v) v = db.OpenRecordset(after.front().sql, after.front().params);
+    for (; v && !v->Eof(); v->MoveNext()) out.versions.insert(v->Text(QStringLiteral("BillCode")), v->Int(core::kRowVersion));
+  }
+  rs->MoveFirst();
+  if (rs->Eof()) return out;
+  out.rows = rs;
+  return out;
+}
+
+// The group's totals as a read after the recharge would sum them: each
+// line's stored SumP and Amount*OriginPrice, the written lines' as the
+// recharge wrote them; each bill's totals its lines' sums, or, for a bill
+// that could not be charged, its stored totals.
+struct LineSums {
+  Decimal price, listPrice;  // the bills' TotalPrice and TotalSumHK
+  Decimal lines;             // Sum(SumP) of the lines
+};
+
+LineSums chargedSums(const Charged& c, const QStringList& codes,
+                     const QHash<QString, rooms::charging::StoredTotals>& stored) {
+  QHash<QString, std::pair<Decimal, Decimal>> byBill;
+  LineSums sums;
+  core::Recordset& rs = *c.rows;
+  const auto value = [&rs](const QString& column) { return rs.IsNull(column) ? Decimal() : rs.Dec(column); };
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    if (rs.IsNull(QStringLiteral("ID"))) continue;
+    Decimal sumP = value(QStringLiteral("SumP")), amount = value(QStringLiteral("Amount")),
+            origin = value(QStringLiteral("OriginPrice"));
+    if (const auto it = c.lines.constFind(rs.Int(QStringLiteral("ID"))); it != c.lines.constEnd()) {
+      sumP = it->sumP.value_or(Decimal());
+      amount = it->amount.value_or(Decimal());
+      origin = it->originPrice.value_or(Decimal());
+    }
+    auto& b = byBill[rs.Text(QStringLiteral("BillCode"))];
+    b.first += sumP;
+    b.second += amount * origin;
+    sums.lines += sumP;
+  }
+  rs.MoveFirst();
+  QSet<QString> counted;
+  for (const QString& code : codes) {
+    if (counted.contains(code)) continue;
+    counted.insert(code);
+    if (c.skipped.contains(code)) {
+      const rooms::charging::StoredTotals t = stored.value(code);
+      sums.price += t.price.value_or(Decimal());
+      sums.listPrice += t.listPrice.value_or(Decimal());
+    } else {
+      sums.price += byBill.value(code).first;
+      sums.listPrice += byBill.value(code).second;
+    }
+  }
+  return sums;
+}
+
+// The window's lines as a read after the recharge would load them: a line
+// the recharge wrote takes its quantity, prices and remark (loaded in the
+// order a read loads them: deal price, list price, then the discount).
+void applyCharged(const Charged& c, std::vector<goods::MtlPtr>& lines) {
+  for (const goods::MtlPtr& line : lines) {
+    if (!line) continue;
+    const auto it = c.lines.constFind(line->ID);
+    if (it == c.lines.constEnd()) continue;
+    const rooms::charging::LineCharge& now = it.value();
+    const Decimal agio = line->Agio();  // the stored discount, which the charge leaves
+    if (now.amount) line->SetAmount(*now.amount);
+    if (now.cjPrice) line->SetCJPrice(*now.cjPrice);
+    if (now.originPrice) line->SetOriginPrice(*now.originPrice);
+    line->SetAgio(agio);
+    if (now.remark) line->Remark = *now.remark;
+  }
 }
 
 // The lines of chargedLines, each tile's in the tiles' order (a bill named
@@ -333,17 +415,22 @@ std::optional<bool> prepareAdding(params::AccountSession& session, DeskBill& bil
     stored.insert(tile.BillCode, rs->RecordCount() > 1 ? rooms::charging::StoredTotals{} : storedTotals(*rs));
     takeBill(*rs, tile, w);
   }
-  bool charged = false;
-  rs = chargedLines(session, {tile.BillCode}, batch[1], stored, &charged);
-  if (!rs) return false;
+  const Charged charged = chargedLines(session, {tile.BillCode}, batch[1], stored);
+  if (!charged.rows) return false;
+  rs = charged.rows;
   // The bill's totals from its lines, as CalcHotel leaves them on the record.
-  if (charged) {
+  if (charged.all && charged.wrote) {
+    const LineSums sums = chargedSums(charged, {tile.BillCode}, stored);
+    w.TotalPrice = sums.lines;
+    w.TotalSumHK = sums.listPrice;
+  } else if (charged.all) {
     w.TotalPrice = rs->Dec(QStringLiteral("tv_lines"));
     w.TotalSumHK = rs->Dec(QStringLiteral("tv_listed"));
   }
   DeskBill own;
   own.tiles = {tileOnly(tile.Code, tile.BillCode)};
   takeLines(*rs, own);
+  applyCharged(charged, own.lines);
   bill.lines.insert(bill.lines.end(), own.lines.begin(), own.lines.end());
   return true;
 }
@@ -415,6 +502,8 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
       billsSeen.insert(rs->Text(QStringLiteral("ID")));
       // Two rows of one bill: whatever they hold, the totals are written.
       stored.insert(code, stored.contains(code) ? rooms::charging::StoredTotals{} : storedTotals(*rs));
+      // The version the checkout will expect (the recharge's own write moves it on).
+      if (rs->HasField(core::kRowVersion)) bill.versions.insert(code, rs->Int(core::kRowVersion));
     }
     if (!billLoaded && !tile.BillCode.isEmpty() && code == tile.BillCode) {
       billLoaded = true;
@@ -445,14 +534,25 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
 
   QStringList codes;
   for (const GroupBill& g : group) codes << g.billCode;
-  rs = chargedLines(session, codes, batch[1], stored);
-  if (!rs) return false;
-  w.TotalPrice = rs->Dec(QStringLiteral("tv_tp")).round(2, Decimal::Rounding::HalfEven);
+  const Charged charged = chargedLines(session, codes, batch[1], stored);
+  if (!charged.rows) return false;
+  rs = charged.rows;
   w.YJMoney = rs->Dec(QStringLiteral("tv_yj"));
-  w.TotalSumHK = rs->Dec(QStringLiteral("tv_hk"));
-  bill.preparedLines = Decimal::FromVariant(rs->Field(QStringLiteral("tv_lines")));
+  if (charged.wrote) {
+    // What the write left, without reading the lines again.
+    const LineSums sums = chargedSums(charged, codes, stored);
+    w.TotalPrice = sums.price.round(2, Decimal::Rounding::HalfEven);
+    w.TotalSumHK = sums.listPrice;
+    bill.preparedLines = sums.lines;
+    for (auto it = charged.versions.cbegin(); it != charged.versions.cend(); ++it) bill.versions.insert(it.key(), it.value());
+  } else {
+    w.TotalPrice = rs->Dec(QStringLiteral("tv_tp")).round(2, Decimal::Rounding::HalfEven);
+    w.TotalSumHK = rs->Dec(QStringLiteral("tv_hk"));
+    bill.preparedLines = Decimal::FromVariant(rs->Field(QStringLiteral("tv_lines")));
+  }
   for (const GroupBill& g : group) bill.tiles.push_back(tileOnly(g.code, g.billCode));
   takeLines(*rs, bill);
+  applyCharged(charged, bill.lines);
   return true;
 }
 

@@ -383,10 +383,8 @@ Step writeTotals(core::DbTool& db, const Scope& scope, bool atCommit) {
 }
 
 // What a line holds in the columns a charge sets (null: not set).
-struct Held {
+struct Held : LineCharge {
   QString bill;
-  std::optional<Decimal> amount, sumP, price, originPrice, cjPrice;
-  std::optional<QString> remark;
 
   std::optional<Decimal> column(const QString& name) const {
     if (name == QLatin1String("Amount")) return amount;
@@ -403,41 +401,82 @@ std::optional<Decimal> decimalAt(const core::Recordset& rs, const QString& name)
   return rs.Dec(name);
 }
 
+// What the set clause with these values leaves in the line: the statement's
+// arithmetic taken on the values read (a product with a null is null).
+// `columns` receives the columns it sets. False when it cannot tell (an
+// expression it does not know, a value that is no number).
+bool applyCharge(const QString& setClause, const QVariantList& values, Held& line, QStringList* columns = nullptr) {
+  int next = 0;
+  bool known = true;
+  const auto value = [&]() -> std::optional<Decimal> {
+    const QVariant v = values.value(next++);
+    if (v.isNull() || !v.canConvert<Decimal>()) {
+      known = false;
+      return std::nullopt;
+    }
+    return v.value<Decimal>();
+  };
+  const Held before = line;
+  for (const QString& assignment : setClause.split(QLatin1Char(','))) {
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    const QString column = assignment.left(eq), expr = assignment.mid(eq + 1);
+    if (columns) *columns << column;
+    if (column == QLatin1String("Remark")) {
+      if (expr == QLatin1String("?")) line.remark = values.value(next++).toString();
+      else if (expr == QLatin1String("''")) line.remark = QString();
+      else known = false;
+      continue;
+    }
+    std::optional<Decimal> v;
+    if (expr == QLatin1String("?")) {
+      v = value();
+    } else if (expr == QLatin1String("?*Price") || expr == QLatin1String("Price*?")) {
+      const std::optional<Decimal> n = value();
+      if (n && before.price) v = *n * *before.price;
+    } else if (expr == QLatin1String("Price")) {
+      v = before.price;
+    } else {
+      known = false;
+    }
+    if (column == QLatin1String("Amount")) line.amount = v;
+    else if (column == QLatin1String("SumP")) line.sumP = v;
+    else if (column == QLatin1String("Price")) line.price = v;
+    else if (column == QLatin1String("OriginPrice")) line.originPrice = v;
+    else if (column == QLatin1String("CJPrice")) line.cjPrice = v;
+    else known = false;
+  }
+  return known;
+}
+
 // Whether the set clause with these values would write the line: the test
 // of changedClause, taken on the values read. Anything it cannot tell
 // counts as a change (the statement then decides on the server).
 bool wouldChange(const QString& setClause, const QVariantList& values, const Held& line) {
-  int next = 0;
-  const auto value = [&]() -> std::optional<Decimal> {
-    const QVariant v = values.value(next++);
-    if (v.isNull() || !v.canConvert<Decimal>()) return std::nullopt;
-    return v.value<Decimal>();
-  };
-  for (const QString& assignment : setClause.split(QLatin1Char(','))) {
-    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-    const QString column = assignment.left(eq), expr = assignment.mid(eq + 1);
+  Held after = line;
+  QStringList columns;
+  if (!applyCharge(setClause, values, after, &columns)) return true;
+  for (const QString& column : columns) {
     if (column == QLatin1String("Remark")) {
-      QString want;
-      if (expr == QLatin1String("?")) want = values.value(next++).toString();
-      else if (expr != QLatin1String("''")) return true;
-      if (!line.remark || *line.remark != want) return true;
+      if (!line.remark || *line.remark != after.remark.value_or(QString())) return true;
       continue;
     }
-    std::optional<Decimal> want;
-    if (expr == QLatin1String("?")) {
-      want = value();
-    } else if (expr == QLatin1String("?*Price") || expr == QLatin1String("Price*?")) {
-      const std::optional<Decimal> v = value();
-      if (v && line.price) want = *v * *line.price;
-    } else if (expr == QLatin1String("Price")) {
-      want = line.price;
-    } else {
-      return true;
-    }
-    const std::optional<Decimal> held = line.column(column);
+    const std::optional<Decimal> held = line.column(column), want = after.column(column);
     if (!held || !want || *held != *want) return true;
   }
   return false;
+}
+
+// The lines of the groups as the write leaves them, into `out`.
+void applyGroups(const QString& setClause, const Groups& groups, const Skipped& skipped, QHash<qint64, Held>& held,
+                 QHash<qint64, LineCharge>& out) {
+  for (const Groups::Group& g : groups.byKey)
+    for (int k = 0; k < g.ids.size(); ++k) {
+      if (skipped.contains(g.bills[k])) continue;
+      const auto it = held.find(g.ids[k]);
+      if (it == held.end()) continue;
+      applyCharge(setClause, g.values, it.value());
+      out.insert(g.ids[k], it.value());
+    }
 }
 
 // Whether writing the groups would change a line (a line in two groups is
@@ -461,7 +500,7 @@ Step WriteTotals(core::DbTool& db, const Scope& scope) { return writeTotals(db, 
 
 Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
                   const QHash<QString, StoredTotals>& totals, bool& wrote,
-                  std::vector<core::DbTool::Together>* after) {
+                  std::vector<core::DbTool::Together>* after, QHash<qint64, LineCharge>* charged) {
   wrote = false;
   ProgressCaption caption;
   const QDateTime now = platform::Now();
@@ -525,6 +564,13 @@ Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
   if (!w.ok) return w;
   if (!(after ? tx.CommitThen(*after) : tx.Commit())) return {false, QString(), db.LastError(), c.skipped};
   wrote = true;
+  if (charged) {
+    charged->clear();
+    applyGroups(kRoomSet, c.days, c.skipped, held, *charged);
+    applyGroups(kHourSet, c.hours, c.skipped, held, *charged);
+    applyGroups(kRateSet, c.rated, c.skipped, held, *charged);
+    applyGroups(kServiceSet, c.units, c.skipped, held, *charged);
+  }
   return w;
 }
 

@@ -101,9 +101,16 @@ struct StoredTotals {
 // that goes to the server with its commit; `wrote` tells whether it was.
 // The same lines, bills left alone and reasons as RechargeBills. When it
 // writes, `after` (when given) goes in the commit's exchange, after it.
+// `charged` (when given) receives, once written, what each line it wrote
+// holds now (by its ID): the same values a read after the commit would
+// give, so the window need not read the lines again.
+struct LineCharge {
+  std::optional<core::Decimal> amount, sumP, price, originPrice, cjPrice;
+  std::optional<QString> remark;
+};
 Step RechargeRead(Session& session, const Scope& scope, core::Recordset& lines,
                   const QHash<QString, StoredTotals>& totals, bool& wrote,
-                  std::vector<core::DbTool::Together>* after = nullptr);
+                  std::vector<core::DbTool::Together>* after = nullptr, QHash<qint64, LineCharge>* charged = nullptr);
 
 // Running hourly room-charge lines past the switching limits (chkJF1 with
 // txtJF5 hours, chkJF2 with the clock time txtJF6 plus the grace txtJF3) turn
