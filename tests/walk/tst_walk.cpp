@@ -43,18 +43,7 @@ const QList<quint64> kSuiteSeeds{1, 2, 3, 4};
 constexpr int kSuiteSteps = 150;
 constexpr int kSuiteShrinkRuns = 150;
 
-QList<quint64> walkSeeds() {
-  const QString asked = qEnvironmentVariable("TV_WALK_SEEDS").trimmed();
-  if (asked.isEmpty()) return kSuiteSeeds;
-  QList<quint64> seeds;
-  for (const QString& part : asked.split(u',', Qt::SkipEmptyParts)) {
-    const QStringList range = part.split(u'-');
-    const quint64 from = range.value(0).toULongLong();
-    const quint64 to = range.size() > 1 ? range.value(1).toULongLong() : from;
-    for (quint64 s = from; s <= to; ++s) seeds << s;
-  }
-  return seeds;
-}
+QList<quint64> walkSeeds() { return walktest::SeedsOf(qEnvironmentVariable("TV_WALK_SEEDS"), kSuiteSeeds); }
 
 int envNumber(const char* name, int fallback) {
   bool ok = false;

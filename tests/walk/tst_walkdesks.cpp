@@ -1,9 +1,14 @@
 // Two desks on one PostgreSQL account set, each on its own connection and
 // with its own cashier, walking at once: every round each desk prepares its
 // step (the window opened and filled in on what it reads then), the two
-// press OK together on two threads, and the server decides who wins where
-// they meet. After each round the books are checked. TV_WALK_ROUNDS sets
-// the rounds, TV_WALK_SEEDS the first desk's seed.
+// press OK together on two threads (bill windows), or one after the other,
+// the first desk first in odd rounds and the second in even ones (the
+// office's lists and bills, the clock), and the server decides who wins
+// where they meet. The desks take every operation the one-desk walk takes
+// (re-codes, card changes and batch edits among them), the look-only
+// clerk's aside: one login per program. After each round the books are
+// checked. The suite walks a few seeds; TV_WALK_SEEDS ("11" or "11-40")
+// chooses others, TV_WALK_ROUNDS the rounds (scripts/soak.sh walks a range).
 
 #include <QtTest>
 
@@ -24,7 +29,10 @@
 namespace {
 
 constexpr int kDeskRounds = 120;
-constexpr quint64 kDeskSeed = 11;
+// The suite's seeds of the first desk (the second walks seed + 1000).
+const QList<quint64> kDeskSeeds{11, 12, 13};
+
+QList<quint64> deskSeeds() { return walktest::SeedsOf(qEnvironmentVariable("TV_WALK_SEEDS"), kDeskSeeds); }
 
 // OK on a desk's thread, in its own session (as its own program would).
 bool pressOk(walktest::Pending& p, params::AccountSession& session) {
@@ -37,15 +45,20 @@ bool pressOk(walktest::Pending& p, params::AccountSession& session) {
 class TestWalkDesks : public QObject {
   Q_OBJECT
  private Q_SLOTS:
+  void twoDesksWalkOneSet_data();
   void twoDesksWalkOneSet();
 };
 
+void TestWalkDesks::twoDesksWalkOneSet_data() {
+  QTest::addColumn<quint64>("seed");
+  for (quint64 seed : deskSeeds()) QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
 void TestWalkDesks::twoDesksWalkOneSet() {
+  QFETCH(quint64, seed);
   TV_REQUIRE_PG();
   bool ok = false;
   const int rounds = qEnvironmentVariableIntValue("TV_WALK_ROUNDS", &ok);
-  const quint64 seed = qEnvironmentVariableIsSet("TV_WALK_SEEDS") ? qEnvironmentVariable("TV_WALK_SEEDS").toULongLong()
-                                                                  : kDeskSeed;
   walktest::WalkSet set;
   QString error;
   QVERIFY2(set.open(1, &error), qPrintable(error));
@@ -64,14 +77,7 @@ void TestWalkDesks::twoDesksWalkOneSet() {
   set.desk().setClerkSteps(false);
   second.setClerkSteps(false);
 
-  walktest::WalkPlan plan = walktest::WalkPlan::Default();
-  // A code changed on one desk while the other saves a bill naming the old
-  // one leaves the bill's lines on a code nobody holds (the carry does not
-  // see rows the other desk has not committed yet): until the carry and the
-  // saves wait for each other, the desks change no codes.
-  for (walktest::WalkOp op : {walktest::WalkOp::ReCodePartner, walktest::WalkOp::ReCodeMember,
-                              walktest::WalkOp::ChangeCard, walktest::WalkOp::BatchEdit})
-    plan.off.insert(op);
+  const walktest::WalkPlan plan = walktest::WalkPlan::Default();
   const int n = ok && rounds > 0 ? rounds : kDeskRounds;
   const auto stepsA = walktest::MakeSteps(seed, n, plan);
   const auto stepsB = walktest::MakeSteps(seed + 1000, n, plan);
@@ -100,8 +106,12 @@ void TestWalkDesks::twoDesksWalkOneSet() {
       wrote[0] = pressOk(*pending[0], *sessions[0]);
       other.join();
     } else {
-      for (int d = 0; d < 2; ++d)
+      // One after the other: each desk's change lands under the other's
+      // window as often as the other way round.
+      for (int k = 0; k < 2; ++k) {
+        const int d = (r % 2 == 0) ? k : 1 - k;
         if (pending[d]) wrote[d] = pressOk(*pending[d], *sessions[d]);
+      }
     }
     for (int d = 0; d < 2; ++d) {
       written += wrote[d] ? 1 : 0;

@@ -167,6 +167,17 @@ std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan) {
   return out;
 }
 
+QList<quint64> SeedsOf(const QString& text, const QList<quint64>& fallback) {
+  QList<quint64> seeds;
+  for (const QString& part : text.trimmed().split(u',', Qt::SkipEmptyParts)) {
+    const QStringList range = part.split(u'-');
+    const quint64 from = range.value(0).trimmed().toULongLong();
+    const quint64 to = range.size() > 1 ? range.value(1).trimmed().toULongLong() : from;
+    for (quint64 s = from; s <= to; ++s) seeds << s;
+  }
+  return seeds.isEmpty() ? fallback : seeds;
+}
+
 QString StepsText(const std::vector<WalkStep>& steps) {
   QStringList parts;
   for (const WalkStep& s : steps) parts << OpName(s.op) + QLatin1Char('#') + QString::number(s.seed);

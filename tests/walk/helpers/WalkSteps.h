@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -111,6 +112,10 @@ bool Approves(WalkOp op);
 
 // The steps of a seed.
 std::vector<WalkStep> MakeSteps(quint64 seed, int count, const WalkPlan& plan);
+
+// The seeds a text names ("7", "1-50", "3,9-12"); `fallback` when it
+// names none.
+QList<quint64> SeedsOf(const QString& text, const QList<quint64>& fallback);
 
 // "Open#1234, AddLines#98, ..." and back: a printed sequence replays.
 QString StepsText(const std::vector<WalkStep>& steps);
