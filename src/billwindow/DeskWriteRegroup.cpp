@@ -5,6 +5,7 @@
 #include "billwindow/DeskWrite.h"
 
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 #include "rooms/RoomCodes.h"
 
 namespace billwindow::desk::write {
@@ -56,6 +57,20 @@ bool writeSplit(Save& s, DeskBill& bill) {
 bool writeChange(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   const rooms::clsHotel& old = bill.tile;
   const QString item = bill.itemTable;
+  // The bill and its tile as the window read them: a bill another desk
+  // checked out, deleted or moved to another tile meanwhile stays where it
+  // is (the new tile would stay open without it, or two tiles hold it).
+  // Both are held to the end of the save, the bill first, as a checkout
+  // holds them.
+  const core::AsRead now = core::CheckAsRead(
+      s.db, {core::RowRead::Of(QStringLiteral("Hotel_BKKD"), QStringLiteral("BillCode"), old.BillCode)
+                 .Saw(QStringLiteral("RZState"), word(params::StayWord::Staying))
+                 .Saw(QStringLiteral("Code"), old.Code),
+             core::RowRead::Of(item, QStringLiteral("ID"), old.ID)
+                 .Saw(QStringLiteral("BillCode"), old.BillCode)
+                 .Saw(QStringLiteral("State"), Code(rooms::TileState::Open))});
+  if (now.state == core::RowState::Failed) return s.fail();
+  if (!now.ok()) return s.refuse(core::ChangedMessage(bill.word + QStringLiteral("[") + old.Code + QStringLiteral("]")));
   // The new tile is taken only while it is still free.
   // It takes the old tile's place in its group: the main tile by id and by
   // code (deleting the main tile's bill detaches its tiles by code).
