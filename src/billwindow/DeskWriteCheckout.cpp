@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 #include "params/AccountSession.h"
 #include "rooms/DepositRows.h"
 #include "rooms/RoomCodes.h"
@@ -152,11 +153,43 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // wins. The bills name the settlement's code.
   const QString markSet = QStringLiteral("Update Hotel_BKKD Set RZState=?, CustomerCode=?, Customer=?, RelBillCode=%1, "
                                          "EndDate=? Where BillCode In (%2)");
+  // The group's bills as the window read them: their versions, which the
+  // database moves at every change of a bill, of its lines and of its
+  // deposit, are compared in the mark itself (one comparison, where the
+  // lines were summed again). A window that read none sums them below.
+  bool byVersion = !reopened && !bill.versions.isEmpty();
+  for (const QVariant& b : groupBills) byVersion = byVersion && bill.versions.contains(b.toString());
   const auto markValues = [&](QVariantList& values, const QVariantList& code) {
     values << word(params::StayWord::Left) << work.CustomerCode << work.Customer << code << s.now << groupBills;
     if (!reopened) values << word(params::StayWord::Staying);
+    if (byVersion)
+      for (const QVariant& b : groupBills) values << b << bill.versions.value(b.toString());
   };
-  const QString staying = reopened ? QString() : QStringLiteral(" And RZState=?");
+  QString staying = reopened ? QString() : QStringLiteral(" And RZState=?");
+  if (byVersion)
+    staying += QStringLiteral(" And %1=Case BillCode%2 Else -1 End")
+                   .arg(core::kRowVersion, QStringLiteral(" When ? Then ?").repeated(int(groupBills.size())));
+  // A mark that took fewer bills than the group: settled at another desk,
+  // or changed there since the window read them (its lines, its deposit).
+  const auto refuseMark = [&](int marked) {
+    if (!byVersion) return s.refuse(alreadySettled);
+    core::RecordsetPtr now = s.db.OpenRecordset(
+        QStringLiteral("Select (Select Count(*) From Hotel_BKKD Where BillCode In (%1) And RZState=?), "
+                       "(Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1)), "
+                       "(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1))")
+            .arg(inGroup),
+        QVariantList(groupBills) << word(params::StayWord::Staying) << groupBills << groupBills);
+    if (!now || now->Eof()) return s.fail();
+    if (now->Field(0).toInt() + marked < int(groupBills.size())) return s.refuse(alreadySettled);
+    const Decimal lines = Decimal::FromVariant(now->Field(1)), deposits = Decimal::FromVariant(now->Field(2));
+    if (lines != bill.preparedLines)
+      return s.refuse(QStringLiteral("账单消费已经变动，当前消费金额为[") + lines.toString() +
+                      QStringLiteral("]，请重新结账！"));
+    if (deposits != bill.preparedDeposits)
+      return s.refuse(QStringLiteral("账单押金已经变动，当前押金为[") + deposits.toString() +
+                      QStringLiteral("]，请重新结账！"));
+    return s.refuse(core::ChangedMessage(bill.word + QStringLiteral("[") + bill.tile.Code + QStringLiteral("]的账单")));
+  };
   const auto claim = reopened ? params::CodePicker() : codeClaim(s, header);
   QStringList technicians;
   for (const goods::MtlPtr& line : bill.lines)
@@ -178,8 +211,8 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   //   SQLite has one writer.
   QStringList checks;
   QVariantList checkValues;
-  const int sumAt = reopened ? -1 : int(checks.size());
-  if (!reopened) {
+  const int sumAt = reopened || byVersion ? -1 : int(checks.size());
+  if (sumAt >= 0) {
     checks << QStringLiteral("(Select Sum(SumP) From Hotel_XFMX Where BillCode In (%1))").arg(inGroup);
     checkValues << groupBills;
     checks << QStringLiteral("(Select Sum(YJMoney) From Hotel_BKKD Where BillCode In (%1))").arg(inGroup);
@@ -250,7 +283,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
       if (!place.isNull()) {
         const int at = place.toInt();
         if (at < 0 || at >= candidates.size()) return s.fail();
-        if (rs->Field(1).toInt() < int(groupBills.size())) return s.refuse(alreadySettled);
+        if (rs->Field(1).toInt() < int(groupBills.size())) return refuseMark(rs->Field(1).toInt());
         work.BillCode = candidates[at];
         marked = true;
         if (checksAt) checked = batch[*checksAt].rows;
@@ -267,7 +300,7 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
     markValues(values, {work.BillCode});
     std::vector<core::DbTool::Together> batch;
     if (!markAndCheck(markSet.arg(QStringLiteral("?"), inGroup) + staying, values, false, batch)) return false;
-    if (batch.front().affected < int(groupBills.size())) return s.refuse(alreadySettled);
+    if (batch.front().affected < int(groupBills.size())) return refuseMark(batch.front().affected);
     if (checksAt) checked = batch[*checksAt].rows;
   }
   bool codeSaved = false;
