@@ -896,7 +896,7 @@ void TestCheckout::checkoutWindowReadsTheGroupInAFewExchanges() {
   // and lines, ran on the one plan the server keeps for each, not on one
   // made afresh for this checkout's codes.
   if (engine == 1) {
-    for (const char* statement : {"Select (Select Sum(SumP) From Hotel_XFMX Where BillCode In%",
+    for (const char* statement : {"Select (Select Min(Code) From YL_SP Where State=% And BillCode Not In%",
                                   "Select S.tv_yj, S.tv_tp, S.tv_hk, S.tv_lines, S.tv_listed, X.* From%",
                                   "Select T.ID As tv_tile%"}) {
       core::RecordsetPtr plans = r.b.db().OpenRecordset(

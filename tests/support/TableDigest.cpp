@@ -2,6 +2,7 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 
 namespace testsupport {
 
@@ -9,9 +10,12 @@ namespace {
 
 // FNV-1a over the row's cells: the same row gives the same number on every
 // run; the table's checksum adds the rows' numbers, so their order is moot.
+// A row's version is left out: the database moves it with a change of the
+// row or of the rows that belong to it, which their own digests show.
 quint64 rowHash(core::Recordset& rs) {
   quint64 h = 1469598103934665603ull;
   for (int c = 0; c < rs.FieldCount(); ++c) {
+    if (rs.FieldName(c).compare(core::kRowVersion, Qt::CaseInsensitive) == 0) continue;
     const QVariant v = rs.Field(c);
     const QString text = v.isNull() ? QStringLiteral("\x01null") : v.toString();
     for (const QChar ch : text) {
