@@ -27,6 +27,7 @@
 #include "params/AccountSession.h"
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
+#include "params/ScopeFilters.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "recordeditor/RecordEditor.h"
@@ -64,7 +65,7 @@ struct ListKind {
   int module;
   int command;
 };
-const ListKind kVendors{1, 1243}, kCustomers{2, 1190}, kMembers{3, 1189};
+const ListKind kVendors{1, 1243}, kCustomers{2, 1190}, kMemberList{3, 1189};
 // 技师设置: the technicians' list, a row of the list table, under its command.
 constexpr int kTechnicianListRow = 604, kTechnicianCommand = 1198;
 // 资产登记入库: the assets' list, opened from 物资管理's page.
@@ -257,7 +258,7 @@ std::optional<Pending> WalkLists::reCodePartner(Draw& d, QString& text) {
 
 std::optional<Pending> WalkLists::reCodeMember(Draw& d, QString& text) {
   text = QStringLiteral("re-code members");
-  const std::shared_ptr<ListWindow> w = d_->list(kMembers);
+  const std::shared_ptr<ListWindow> w = d_->list(kMemberList);
   return d_->reCode(d, text, w, w->config.tableName, Impl::listDenied(w), Impl::listNeeds(w));
 }
 
@@ -268,7 +269,7 @@ std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text, bool records
   const std::shared_ptr<ListWindow> w =
       which == 4   ? d_->technicianList()
       : which == 5 ? d_->assetList()
-                   : d_->list(QList<ListKind>{kMembers, kMembers, kVendors, kCustomers}.at(which));
+                   : d_->list(QList<ListKind>{kMemberList, kMemberList, kVendors, kCustomers}.at(which));
   text = QStringLiteral("batch edit of ") + w->config.tableName;
   if (w->rows().isEmpty()) return std::nullopt;
   selectRows(d, *w, text);
@@ -361,7 +362,7 @@ std::optional<Pending> WalkLists::deleteRecords(Draw& d, QString& text) {
                                    false});
   }
   const std::shared_ptr<ListWindow> w =
-      kind == 3 ? d_->technicianList() : d_->list(d.pick(QList<ListKind>{kVendors, kCustomers, kMembers}));
+      kind == 3 ? d_->technicianList() : d_->list(d.pick(QList<ListKind>{kVendors, kCustomers, kMemberList}));
   text = QStringLiteral("delete from ") + w->config.tableName;
   if (w->rows().isEmpty()) return std::nullopt;
   selectRows(d, *w, text);
@@ -511,7 +512,7 @@ std::optional<Pending> WalkLists::copyPartners(Draw& d, QString& text) {
 }
 
 std::optional<Pending> WalkLists::tabBill(Draw& d, QString& text, WalkOffice& office) {
-  const std::shared_ptr<ListWindow> w = d_->list(d.chance(60) ? kMembers : kVendors);
+  const std::shared_ptr<ListWindow> w = d_->list(d.chance(60) ? kMemberList : kVendors);
   const doclist::ListConfig& c = w->config;
   text = QStringLiteral("a tab's bill of ") + c.tableName;
   if (w->rows().isEmpty()) return std::nullopt;
@@ -597,8 +598,8 @@ std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {
   }
   // The member list's table group and the tables of its tabs.
   doclist::ListConfig c;
-  doclist::Init(c, &d_->sys, core::gSysVer, kMembers.module, false);
-  c.msgID = kMembers.command;
+  doclist::Init(c, &d_->sys, core::gSysVer, kMemberList.module, false);
+  c.msgID = kMemberList.command;
   const doclist::TabRow tabs = doclist::ReadTabRowEx(d_->sys, c.tabPropTable, doclist::PropModuleOf(c.softID, c.propID),
                                                      0, c.propIDList);
   const transfer::TableGroup group{c.tableGroup, c.tableName, doclist::PropCopyTables(tabs.tabs)};
