@@ -106,6 +106,28 @@ bool writeCheckout(Save& s, DeskBill& bill, rooms::clsHotel& work) {
   // settlement: its row is replaced and the tiles are left alone.
   const bool reopened = bill.operType == 3 || onAccountBefore;
   const QString header = bill.kind.headerTable;
+  // A settlement reopened is replaced by this save: it must still be the
+  // row the window read. Another desk that settled the on-account bill, or
+  // settled it again, or deleted it meanwhile, replaced or removed that row
+  // (a replacement takes a new number): settled once more here, its
+  // first takings were booked twice and its bills named a settlement that
+  // no longer held them. Held to the end of the save.
+  if (reopened) {
+    const QString what = QStringLiteral("结账单[") + bill.tile.BillCode + QStringLiteral("]");
+    core::RowRead read = bill.tile.ID > 0 ? core::RowRead::Of(header, QStringLiteral("ID"), bill.tile.ID, what)
+                                          : core::RowRead::Of(header, QStringLiteral("BillCode"), bill.tile.BillCode, what);
+    read.Saw(QStringLiteral("BillCode"), bill.tile.BillCode).Saw(QStringLiteral("JSState"), bill.tile.JSState);
+    const core::AsRead now = core::CheckAsRead(s.db, {read});
+    if (now.state == core::RowState::Failed) return s.fail();
+    if (now.state == core::RowState::Gone && bill.tile.ID > 0) {
+      // Settled again elsewhere: the code stands under another number.
+      core::RecordsetPtr rs =
+          s.db.OpenRecordset(QStringLiteral("Select Count(*) From %1 Where BillCode=?").arg(header), {bill.tile.BillCode});
+      if (!rs || rs->Eof()) return s.fail();
+      return s.refuse(rs->Field(0).toInt() > 0 ? core::ChangedMessage(what) : now.message);
+    }
+    if (!now.ok()) return s.refuse(now.message);
+  }
   if (!cardStillCovers(s, work, work.SSMoney(), ReplacedCardPayment(s.db, bill, work.CustomerCode))) return false;
   // A member can be named by the settlement, by the one it replaces, or by
   // a card's part of a deposit that goes back (or is kept from the first

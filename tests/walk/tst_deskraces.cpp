@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "billwindow/PaymentKinds.h"
 #include "bills/CodeCarry.h"
 #include "bills/helpers/BillsTestDb.h"
 #include "core/db/DbTool.h"
@@ -15,11 +16,13 @@
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
+#include "frontdesk/OrderMng.h"
 #include "goods/LineTable.h"
 #include "goods/clsMtl.h"
 #include "params/AccountSession.h"
 #include "platform/PromptService.h"
 #include "rooms/clsHotel.h"
+#include "rooms/mdlHotelOps.h"
 #include "rooms/mdlHotelXF.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedPrompter.h"
@@ -43,6 +46,8 @@ class TestDeskRaces : public QObject {
   void changeOfABillGoneMeanwhileIsRefused();
   void timingRestartedOnABillCheckedOutIsRefused_data() { testsupport::AddEngineRows(); }
   void timingRestartedOnABillCheckedOutIsRefused();
+  void settlementReopenedAtTwoDesksOnce_data();
+  void settlementReopenedAtTwoDesksOnce();
 };
 
 void TestDeskRaces::billOfPartnerChangedMeanwhileIsRefused_data() {
@@ -220,6 +225,71 @@ void TestDeskRaces::timingRestartedOnABillCheckedOutIsRefused() {
            qPrintable(set.prompter().lastMessage()));
   QCOMPARE(set.books().count("Select StopJS From Hotel_XFMX Where ID=?", {stopped->ID}), 1);
   QCOMPARE(set.books().scalar("Select JSState From YL_JS Where Code='J02'").toString(), QStringLiteral("闲"));
+  walktest::BooksBalance(set);
+}
+
+void TestDeskRaces::settlementReopenedAtTwoDesksOnce_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("other");  // what the other desk does meanwhile
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine) + QLatin1Char(' ');
+    for (const char* other : {"settle", "settle again"})
+      QTest::newRow(qPrintable(e + QLatin1String(other))) << engine << QString::fromLatin1(other);
+  }
+}
+
+// Both desks opened 挂帐管理's 结账 of one bill left on account and pressed
+// OK: the second settled it once more over the first's settlement (its
+// takings booked again, the deposit 0 while its bills' deposits held the
+// first settlement's); the same when the other desk settled it again
+// (修改账单) meanwhile. The second now finds the settlement it read
+// replaced, and writes nothing.
+void TestDeskRaces::settlementReopenedAtTwoDesksOnce() {
+  WALK_SET(set);
+  QFETCH(QString, other);
+  params::AccountSession& session = set.books().session();
+  const QString bill = set.books().scalar("Select BillCode From YL_SP Where Code='A001'").toString();
+  {
+    walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+    QVERIFY(checkout);
+    checkout->pay->Set(billwindow::PayKind::OnAccount, true);
+    QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  }
+  const QString settlement = set.books().scalar("Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+  QVERIFY(!settlement.isEmpty());
+  const core::Decimal owed = core::Decimal::FromVariant(
+      set.books().scalar("Select GZMoney From v_HotelSFB Where BillCode=?", {settlement}));
+  QVERIFY(owed > core::Decimal(0));
+  const int isHotel = int(set.books().scalar("Select IsHotel From Hotel_SFB Where BillCode=?", {settlement}).toInt());
+  // 挂帐管理's row opened with 结账.
+  const auto settleWindow = [&]() -> walktest::WindowPtr {
+    const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(set.books().sys(), 43);
+    if (!config) return nullptr;
+    const frontdesk::RowOpening o =
+        frontdesk::PlanRowOpening(*config, frontdesk::ManagerItemTable(session.softID(), isHotel), isHotel, 1166,
+                                  QStringLiteral("A001"), settlement, owed);
+    return o.record ? road.window(*o.record, o.orderType, 1166) : nullptr;
+  };
+  walktest::WindowPtr mine = settleWindow();
+  QVERIFY(mine);
+  if (other == QLatin1String("settle")) {
+    walktest::WindowPtr theirs = settleWindow();
+    QVERIFY(theirs);
+    QVERIFY2(theirs->ok(), qPrintable(set.prompter().lastMessage()));
+  } else {
+    const rooms::HotelPtr record = frontdesk::SettlementToReopen(set.books().db(), settlement);
+    QVERIFY(record);
+    walktest::WindowPtr theirs =
+        road.window(*record, rooms::mdlHotel::GetOrderTypeByCmd(1166, record->IsHotel), 1166);
+    QVERIFY(theirs);
+    QVERIFY2(theirs->ok(), qPrintable(set.prompter().lastMessage()));
+  }
+  const int settlements = set.books().count("Select Count(*) From Hotel_SFB");
+  const int deposits = set.books().count("Select Count(*) From Hotel_YJGL");
+  QVERIFY(!mine->ok());
+  QCOMPARE(set.prompter().lastMessage(), core::ChangedMessage(QStringLiteral("结账单[") + settlement + QStringLiteral("]")));
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), settlements);
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_YJGL"), deposits);
   walktest::BooksBalance(set);
 }
 
