@@ -17,100 +17,19 @@ namespace {
 
 const core::ModuleLog kCodeCarryLog("mdlJxc");
 
-// A column of another table that names an owner's record by its code. A
-// partner's rows name him by code and name together (nameColumn); a
-// member's bills under him also by his ID (memberId); `where` narrows the
-// rows further (the desk's room lines name rooms, not goods).
-struct Naming {
-  const char* table;
-  const char* column;
-  const char* nameColumn = nullptr;
-  const char* where = nullptr;
-  bool memberId = false;
-  // Master data beside the record (a bill of material, extra prices): its
-  // rows alone make no change worth the operation log.
-  bool master = false;
-};
-
-// The desk's lines that sell goods: not its room lines, nor a room's
-// minimum-consumption top-up (they name the room).
-const char* const kDeskGoodsLines =
-    "(IsRoom Is Null Or IsRoom=0) And (MtlType Is Null Or MtlType Not In (2,6)) "
-    "And (CLName Is Null Or CLName<>'最低消费补差价')";
-
-// Every row that names a goods, a partner or a member by its code: the one
-// list the carrying, its refusals and the goods' "used" test read.
-const QList<Naming>& Namings(CodeOwner owner) {
-  static const QList<Naming> goods{
-      {"JXC_IOCKCJB", "CLCode"},        {"JXC_IOCKCJB", "ParentCode"},  {"JXC_OrderCJB", "CLCode"},
-      {"JXC_OrderCJB", "ParentCode"},   {"JXC_SQDetail", "CLCode"},     {"JXC_SQDetail", "ParentCode"},
-      {"SC_FYDetail", "CLCode"},        {"SC_FYDetail", "ParentCode"},  {"SC_JGDetail", "CLCode"},
-      {"SC_JGDetail", "ParentCode"},    {"SC_YSDetail", "CLCode"},      {"SC_YSDetail", "ParentCode"},
-      {"JXC_IOCKCJBAnti", "CLCode"},    {"JXC_IOCKCJBEx", "CLCode"},
-      {"Hotel_XFMX", "CLCode", nullptr, kDeskGoodsLines},
-      {"JXC_CKCJB", "CLCode"},          {"JXC_CKCJBPH", "CLCode"},      {"JXC_CostBase", "CLCode"},
-      {"SC_BOM", "Code", nullptr, nullptr, false, true},
-      {"SC_BOM", "ParentCode", nullptr, nullptr, false, true},
-      {"Pub_CJPrice", "Code", nullptr, nullptr, false, true}};
-  // Bill headers of every kind name their partner by code and name; a few
-  // records name a vendor by name only.
-  static const char* const kHeaders[] = {"JXC_Order", "JXC_IOCK", "JXC_SFB", "JXC_SQD", "CW_Cert",
-                                         "SC_JHD",    "SC_JGD",   "SC_FYD",  "SC_YSD"};
-  static const QList<Naming> vendors = [] {
-    QList<Naming> l;
-    for (const char* t : kHeaders) l << Naming{t, "CustomerCode", "Vender"};
-    for (const char* t : {"HTB", "Equip_ZCIO", "HT_SFJHEx"}) l << Naming{t, nullptr, "Vender"};
-    return l;
-  }();
-  static const QList<Naming> customers = [] {
-    QList<Naming> l;
-    for (const char* t : kHeaders) l << Naming{t, "CustomerCode", "Customer"};
-    return l;
-  }();
-  // The desk's rows name a member by his card number: settlements (his
-  // spending and card payments), stays, deposits and bookings; his member
-  // bills by his ID and card number.
-  static const QList<Naming> members{{"Hotel_SFB", "CustomerCode"},
-                                     {"Hotel_BKKD", "CustomerCode"},
-                                     {"Hotel_YJGL", "CustomerCode"},
-                                     {"Hotel_Order", "CustomerCode"},
-                                     {"JXC_IOCK", "CustomerCode", nullptr, nullptr, true}};
-  switch (owner) {
-    case CodeOwner::Goods: return goods;
-    case CodeOwner::Vendor: return vendors;
-    case CodeOwner::Customer: return customers;
-    case CodeOwner::Member: return members;
-  }
-  return goods;
-}
-
 QString Text(const char* s) { return QString::fromUtf8(s); }
 
-bool IsPartner(CodeOwner owner) { return owner == CodeOwner::Vendor || owner == CodeOwner::Customer; }
+// Kinds whose rows name them by their name beside the key (partners, staff).
+bool NamedByName(CodeOwner owner) { return InfoOf(owner).nameColumn != nullptr; }
 
-QString Caption(CodeOwner owner) {
-  switch (owner) {
-    case CodeOwner::Goods: return QStringLiteral("商品资料");
-    case CodeOwner::Vendor: return QStringLiteral("供应商资料");
-    case CodeOwner::Customer: return QStringLiteral("客户资料");
-    case CodeOwner::Member: return QStringLiteral("会员资料");
-  }
-  return {};
-}
+RecordKey KeyOf(const QString& code, const QString& name, qint64 id) { return RecordKey{id, code, name}; }
 
-// The rows of one naming that name `code` (and `name`, for a partner's
-// naming); `memberId` for a member's bills.
-struct RowKey {
-  QString code, name;
-  qint64 memberId = 0;
-};
-
-// "Column=?" of the naming's code and name columns, their values bound.
-QStringList Assignments(const Naming& n, QVariantList& values, const RowKey& key) {
+// "Column=?" of the naming's key and name columns, their values bound.
+QStringList Assignments(const Naming& n, QVariantList& values, const RecordKey& key) {
   QStringList parts;
-  if (n.column) {
-    parts << Text(n.column) + QStringLiteral("=?");
-    values << key.code;
+  if (n.keyColumn) {
+    parts << Text(n.keyColumn) + QStringLiteral("=?");
+    values << key.key;
   }
   if (n.nameColumn) {
     parts << Text(n.nameColumn) + QStringLiteral("=?");
@@ -119,34 +38,13 @@ QStringList Assignments(const Naming& n, QVariantList& values, const RowKey& key
   return parts;
 }
 
-QString Condition(const Naming& n, QVariantList& values, const RowKey& key) {
-  QStringList parts = Assignments(n, values, key);
-  if (n.memberId) {
-    parts << QStringLiteral("ObjID=?");
-    values << key.memberId;
-  }
-  if (n.where) parts << QLatin1Char('(') + Text(n.where) + QLatin1Char(')');
-  return parts.join(QStringLiteral(" And "));
-}
-
 class Carrier {
  public:
   Carrier(core::DbTool& db, CodeOwner owner) : db_(db), owner_(owner) {
     // An older account set may lack a table or a column: what it lacks
-    // names nothing.
-    QHash<QString, QStringList> columns;
-    for (const Naming& n : Namings(owner)) {
-      const QString table = Text(n.table);
-      if (!columns.contains(table)) {
-        QStringList lower;
-        for (const QString& c : db.TableColumns(table)) lower << c.toLower();
-        columns.insert(table, lower);
-      }
-      const QStringList& has = columns[table];
-      const auto lacks = [&](const char* c) { return c && !has.contains(Text(c).toLower()); };
-      if (has.isEmpty() || lacks(n.column) || lacks(n.nameColumn) || (n.memberId && lacks("ObjID"))) continue;
-      namings_ << n;
-    }
+    // names nothing. Rows named by the ID alone have nothing to carry.
+    for (const Naming& n : NamingsIn(db, owner))
+      if (n.keyColumn || n.nameColumn) namings_ << n;
   }
 
   CodeCarryResult Run(const QList<CodeChange>& all) {
@@ -172,11 +70,11 @@ class Carrier {
   void Take(const QList<CodeChange>& all) {
     for (CodeChange c : all) {
       // A partner's name that the caller leaves out stays as stored.
-      if (IsPartner(owner_) && c.oldName.isEmpty() && c.newName.isEmpty()) {
+      if (NamedByName(owner_) && c.oldName.isEmpty() && c.newName.isEmpty()) {
         QString code;
         if (StoredCode(db_, owner_, c.id, code, c.oldName)) c.newName = c.oldName;
       }
-      if (c.oldCode != c.newCode || (IsPartner(owner_) && c.oldName != c.newName)) changes_ << c;
+      if (c.oldCode != c.newCode || (NamedByName(owner_) && c.oldName != c.newName)) changes_ << c;
     }
   }
 
@@ -192,32 +90,9 @@ class Carrier {
     return r;
   }
 
-  // Rows of the namings that name the key; -1 when one cannot be read.
-  qint64 RowsNaming(const RowKey& key, bool withName) {
-    qint64 n = 0;
-    for (const Naming& naming : namings_) {
-      if (!naming.column) continue;  // a name alone is no code
-      if (naming.memberId) continue;  // his bills name his ID as well
-      Naming probe = naming;
-      if (!withName) probe.nameColumn = nullptr;
-      QVariantList values;
-      const QString sql = QStringLiteral("Select Count(*) From ") + Text(naming.table) + QStringLiteral(" Where ") +
-                          Condition(probe, values, key);
-      const core::RecordsetPtr rs = db_.OpenRecordset(sql, values);
-      if (!rs || rs->Eof()) return -1;
-      n += rs->Field(0).toLongLong();
-    }
-    return n;
-  }
-
   QString Refusal() {
-    const QString table = OwnerTable(owner_);
-    QSet<qint64> ids;
-    QSet<QString> oldCodes, newCodes;
     for (const CodeChange& c : changes_) {
       if (c.id <= 0) return QStringLiteral("没有选定记录，没有记录被修改！");
-      ids.insert(c.id);
-      oldCodes.insert(c.oldCode);
       // The rows are found by the code the record had: one changed at
       // another desk meanwhile names other rows.
       QString stored, name;
@@ -227,34 +102,22 @@ class Carrier {
         return QStringLiteral("编码[") + c.oldCode + QStringLiteral("]已被其他用户修改为[") + stored +
                QStringLiteral("]，请刷新后再修改！");
     }
+    QSet<QString> oldCodes;
+    for (const CodeChange& c : changes_) oldCodes.insert(c.oldCode);
     for (const CodeChange& c : changes_) {
       // A partner is named by his name beside his code.
-      if (IsPartner(owner_) && c.newName.trimmed().isEmpty() && !c.oldName.trimmed().isEmpty())
+      if (NamedByName(owner_) && c.newName.trimmed().isEmpty() && !c.oldName.trimmed().isEmpty())
         return QStringLiteral("名称[") + c.oldName + QStringLiteral("]不能改为空名称，没有记录被修改！");
+    }
+    if (const QString clash = NewCodeClash(db_, OwnerTable(owner_), Text(InfoOf(owner_).keyColumn), changes_);
+        !clash.isEmpty())
+      return clash;
+    for (const CodeChange& c : changes_) {
       if (c.oldCode == c.newCode) continue;
-      if (c.newCode.trimmed().isEmpty())
-        return QStringLiteral("编码[") + c.oldCode + QStringLiteral("]不能改为空编码，没有记录被修改！");
-      if (newCodes.contains(c.newCode))
-        return QStringLiteral("编码[") + c.newCode + QStringLiteral("]重复，没有记录被修改！");
-      newCodes.insert(c.newCode);
-      // Another record's code: the rows of both would become one.
-      const core::RecordsetPtr holder =
-          db_.OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where Code=?"), {c.newCode});
-      if (!holder) return QStringLiteral("无法读取") + table + QStringLiteral("：") + db_.LastError();
-      for (; !holder->Eof(); holder->MoveNext()) {
-        const qint64 id = holder->Int(QStringLiteral("ID"));
-        if (id == c.id) continue;
-        // A record of this change keeps the code only when it is not moved off it.
-        bool vacated = false;
-        for (const CodeChange& other : changes_)
-          if (other.id == id && other.oldCode == c.newCode && other.newCode != c.newCode) vacated = true;
-        if (!ids.contains(id) || !vacated)
-          return QStringLiteral("编码[") + c.newCode + QStringLiteral("]已被其他记录使用，没有记录被修改！");
-      }
       // Rows that already name the new code belong to no record of this
       // change: carrying would make them his.
       if (oldCodes.contains(c.newCode)) continue;
-      const qint64 named = RowsNaming({c.newCode, c.newName, 0}, IsPartner(owner_));
+      const qint64 named = RowsNamingKey(db_, owner_, c.newCode, c.newName, NamedByName(owner_));
       if (named < 0) return QStringLiteral("无法读取单据：") + db_.LastError();
       if (named > 0)
         return QStringLiteral("编码[") + c.newCode + QStringLiteral("]已被单据使用，不能改为该编码，没有记录被修改！");
@@ -269,21 +132,22 @@ class Carrier {
   }
 
   // Moves the rows of one naming from `from` to `to`; counts them.
-  bool Move(const Naming& n, const RowKey& from, const RowKey& to, int* rows) {
+  bool Move(const Naming& n, const RecordKey& from, const RecordKey& to, int* rows) {
     // A row that names a partner by name follows his new name.
     QVariantList values;
     const QStringList sets = Assignments(n, values, to);
-    const QString where = Condition(n, values, from);
+    const QString where = NamingCondition(n, from, values);
     return Execute(QStringLiteral("Update ") + Text(n.table) + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
                        QStringLiteral(" Where ") + where,
                    values, rows);
   }
 
-  // A row that names a vendor by name only is carried when no other vendor
-  // goes by that name (it could be his).
+  // A row that names a record by its name only is carried when no other
+  // record goes by that name (it could be his).
   bool NameIsHisAlone(const CodeChange& c, bool& alone) {
     const core::RecordsetPtr rs = db_.OpenRecordset(
-        QStringLiteral("Select Count(*) From ") + OwnerTable(owner_) + QStringLiteral(" Where Name=? And ID<>?"),
+        QStringLiteral("Select Count(*) From ") + OwnerTable(owner_) + QStringLiteral(" Where ") +
+            Text(InfoOf(owner_).nameColumn) + QStringLiteral("=? And ID<>?"),
         {c.oldName, c.id});
     if (!rs || rs->Eof()) return false;
     alone = rs->Field(0).toLongLong() == 0;
@@ -300,39 +164,44 @@ class Carrier {
     for (const CodeChange& c : changes_)
       if (c.oldCode != c.newCode && oldCodes.contains(c.newCode)) chained = true;
     const auto marker = [](int i) { return QStringLiteral("\x01") + QString::number(i); };
-    QList<RowKey> from, to, via;
+    QList<RecordKey> from, to, via;
     for (int i = 0; i < changes_.size(); ++i) {
       const CodeChange& c = changes_[i];
-      from << RowKey{c.oldCode, c.oldName, c.id};
-      to << RowKey{c.newCode, IsPartner(owner_) ? c.newName : QString(), c.id};
-      via << RowKey{chained ? marker(i) : c.newCode, to.last().name, c.id};
+      from << KeyOf(c.oldCode, c.oldName, c.id);
+      to << KeyOf(c.newCode, NamedByName(owner_) ? c.newName : QString(), c.id);
+      via << KeyOf(chained ? marker(i) : c.newCode, to.last().name, c.id);
     }
-    const QString setRecord = IsPartner(owner_) ? QStringLiteral("Update %1 Set Code=?, Name=? Where ID=?").arg(table)
-                                                : QStringLiteral("Update %1 Set Code=? Where ID=?").arg(table);
-    const auto writeRecord = [&](const RowKey& key, qint64 id) {
-      return IsPartner(owner_) ? Execute(setRecord, {key.code, key.name, id}) : Execute(setRecord, {key.code, id});
+    const KindInfo& kind = InfoOf(owner_);
+    const QString setRecord =
+        NamedByName(owner_)
+            ? QStringLiteral("Update %1 Set %2=?, %3=? Where ID=?").arg(table, Text(kind.keyColumn), Text(kind.nameColumn))
+            : QStringLiteral("Update %1 Set %2=? Where ID=?").arg(table, Text(kind.keyColumn));
+    const auto writeRecord = [&](const RecordKey& key, qint64 id) {
+      return NamedByName(owner_) ? Execute(setRecord, {key.key, key.name, id}) : Execute(setRecord, {key.key, id});
     };
     QList<int> rows(changes_.size(), 0), logged(changes_.size(), 0);
     for (int pass = 0; pass < (chained ? 2 : 1); ++pass) {
       for (int i = 0; i < changes_.size(); ++i) {
-        const RowKey& a = pass == 0 ? from[i] : via[i];
-        const RowKey& b = pass == 0 ? via[i] : to[i];
+        const RecordKey& a = pass == 0 ? from[i] : via[i];
+        const RecordKey& b = pass == 0 ? via[i] : to[i];
         if (!writeRecord(b, changes_[i].id)) return false;
         bool alone = true;
-        if (owner_ == CodeOwner::Vendor && changes_[i].oldName != changes_[i].newName && pass == 0 &&
+        if (NamedByName(owner_) && changes_[i].oldName != changes_[i].newName && pass == 0 &&
             !NameIsHisAlone(changes_[i], alone))
           return false;
         for (const Naming& n : namings_) {
-          if (!n.column && (!alone || a.name == b.name)) continue;
-          // The marker stands in the code columns only: name-only rows move once.
-          if (!n.column && pass == 1) continue;
-          RowKey target = b;
-          if (!n.column) target.name = to[i].name;
+          // A blank key names nothing: the rows without one are nobody's.
+          if (n.keyColumn && a.key.trimmed().isEmpty()) continue;
+          if (!n.keyColumn && (!alone || a.name == b.name)) continue;
+          // The marker stands in the key columns only: name-only rows move once.
+          if (!n.keyColumn && pass == 1) continue;
+          RecordKey target = b;
+          if (!n.keyColumn) target.name = to[i].name;
           // The marker's second move counts no row again.
           int moved = 0;
           if (!Move(n, a, target, pass == 0 ? &moved : nullptr)) return false;
           rows[i] += moved;
-          if (!n.master) logged[i] += moved;
+          if (n.role == NamingRole::Books) logged[i] += moved;
         }
       }
     }
@@ -341,12 +210,13 @@ class Carrier {
     for (int i = 0; i < changes_.size(); ++i) {
       const CodeChange& c = changes_[i];
       bool ok = true;
-      if (IsPartner(owner_)) ok = mdlJxc::UpdatePartnerTotals(db_, owner_ == CodeOwner::Vendor, c.newCode, c.newName);
+      if (owner_ == CodeOwner::Vendor || owner_ == CodeOwner::Customer)
+        ok = mdlJxc::UpdatePartnerTotals(db_, owner_ == CodeOwner::Vendor, c.newCode, c.newName);
       else if (owner_ == CodeOwner::Member) ok = mdlJxc::RecomputeMemberTotals(db_, c.id, c.newCode);
       if (!ok) return false;
       carried_ += rows[i];
       if (logged[i] > 0 && c.oldCode != c.newCode)
-        log << mdlJxc::LogEntry{c.oldCode, Caption(owner_), QStringLiteral("变更为 ") + c.newCode};
+        log << mdlJxc::LogEntry{c.oldCode, KindCaption(owner_), QStringLiteral("变更为 ") + c.newCode};
     }
     if (!log.isEmpty()) mdlJxc::AddLogRows(db_, log, 0);
     return true;
@@ -361,57 +231,62 @@ class Carrier {
 
 }  // namespace
 
-QString DeskGoodsLines() { return Text(kDeskGoodsLines); }
+std::optional<CodeOwner> CodeOwnerOfTable(const QString& table) { return KindOfTable(table); }
 
-std::optional<CodeOwner> CodeOwnerOfTable(const QString& table) {
-  const QString t = table.trimmed().toLower();
-  if (t == QLatin1String("pub_cjb")) return CodeOwner::Goods;
-  if (t == QLatin1String("pub_vender")) return CodeOwner::Vendor;
-  if (t == QLatin1String("pub_customer")) return CodeOwner::Customer;
-  if (t == QLatin1String("member")) return CodeOwner::Member;
-  return std::nullopt;
+QString OwnerTable(CodeOwner owner) { return KindTable(owner); }
+
+bool StoredCode(core::DbTool& db, CodeOwner owner, qint64 id, QString& code, QString& name) {
+  const std::optional<RecordKey> r = StoredRecord(db, owner, id);
+  if (!r) return false;
+  code = r->key;
+  name = r->name;
+  return true;
 }
 
-QString OwnerTable(CodeOwner owner) {
-  switch (owner) {
-    case CodeOwner::Goods: return QStringLiteral("Pub_CJB");
-    case CodeOwner::Vendor: return QStringLiteral("Pub_Vender");
-    case CodeOwner::Customer: return QStringLiteral("Pub_Customer");
-    case CodeOwner::Member: return QStringLiteral("Member");
+QString NewCodeClash(core::DbTool& db, const QString& table, const QString& column, const QList<CodeChange>& changes) {
+  if (!core::DbTool::IsValidIdentifier(table) || !core::DbTool::IsValidIdentifier(column))
+    return QStringLiteral("表名或字段名无效，没有记录被修改！");
+  QSet<qint64> ids;
+  for (const CodeChange& c : changes) ids.insert(c.id);
+  QSet<QString> newCodes;
+  const QString sql = QStringLiteral("Select ID From %1 Where %2=?")
+                          .arg(core::DbTool::QuoteIdentifier(table), core::DbTool::QuoteIdentifier(column));
+  for (const CodeChange& c : changes) {
+    if (c.oldCode == c.newCode) continue;
+    if (c.newCode.trimmed().isEmpty())
+      return QStringLiteral("编码[") + c.oldCode + QStringLiteral("]不能改为空编码，没有记录被修改！");
+    if (newCodes.contains(c.newCode))
+      return QStringLiteral("编码[") + c.newCode + QStringLiteral("]重复，没有记录被修改！");
+    newCodes.insert(c.newCode);
+    // Another record's code: the rows of both would become one.
+    const core::RecordsetPtr holder = db.OpenRecordset(sql, {c.newCode});
+    if (!holder) return QStringLiteral("无法读取") + table + QStringLiteral("：") + db.LastError();
+    for (; !holder->Eof(); holder->MoveNext()) {
+      const qint64 id = holder->Int(QStringLiteral("ID"));
+      if (id == c.id) continue;
+      // A record of this run that holds the code now gives it up when the
+      // run moves it to another.
+      bool vacated = false;
+      for (const CodeChange& other : changes)
+        if (other.id == id && other.newCode != c.newCode) vacated = true;
+      if (!ids.contains(id) || !vacated)
+        return QStringLiteral("编码[") + c.newCode + QStringLiteral("]已被其他记录使用，没有记录被修改！");
+    }
   }
   return {};
 }
 
-bool IsCarriedColumn(const QString& table, const QString& column) {
-  const std::optional<CodeOwner> owner = CodeOwnerOfTable(table);
-  if (!owner) return false;
-  const QString c = column.trimmed().toLower();
-  return c == QLatin1String("code") || (IsPartner(*owner) && c == QLatin1String("name"));
-}
-
-bool StoredCode(core::DbTool& db, CodeOwner owner, qint64 id, QString& code, QString& name) {
-  const core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select Code, Name From ") + OwnerTable(owner) + QStringLiteral(" Where ID=?"), {id});
-  if (!rs || rs->Eof()) return false;
-  code = rs->Text(QStringLiteral("Code"));
-  name = rs->Text(QStringLiteral("Name"));
-  return true;
-}
-
 grid::mdlGridEx::BatchEditRules CodeBatchRules(const QString& table, std::function<bool(const QString&)> computed) {
   const std::optional<CodeOwner> owner = CodeOwnerOfTable(table);
-  const bool partner = owner && IsPartner(*owner);
-  const auto isName = [](const QString& column) {
-    return column.trimmed().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
-  };
   grid::mdlGridEx::BatchEditRules rules;
-  rules.locked = [table, computed, partner, isName](const QString& column) {
+  rules.locked = [table, computed](const QString& column) {
     const QString c = column.trimmed().toLower();
     if (c == QLatin1String("id") || c == QLatin1String("code")) return true;
     if (computed && computed(column)) return true;
-    return IsCarriedColumn(table, column) && !(partner && isName(column));
+    const NamedColumn named = NamedColumnOf(table, column);
+    return named == NamedColumn::Key || named == NamedColumn::Id;
   };
-  rules.carries = [partner, isName](const QString& column) { return partner && isName(column); };
+  rules.carries = [table](const QString& column) { return NamedColumnOf(table, column) == NamedColumn::Name; };
   rules.write = [owner](core::DbTool& db, qint64 id, const QString&, const QVariant& value) {
     QString code, name;
     if (!owner || !StoredCode(db, *owner, id, code, name)) return QStringLiteral("记录已经不存在！");

@@ -1,17 +1,17 @@
 #pragma once
-// The one way a code that other rows name changes: a goods' code, a vendor's
-// or customer's code and name, a member's card number. Bill headers and
-// lines, the desk's consumption lines and settlements, the stock cache,
-// prices, deposits and bookings name these records by their codes, not by
-// their IDs; a code written into the record alone leaves all of them behind
-// (the stock under the old code, a vendor's debts under a code nobody has).
-// ChangeCodes writes the new codes into the records and carries every row
-// that names an old one, then recomputes the partner and member totals the
-// rows make, all in one transaction; or it refuses, changing nothing, while
-// it cannot carry them (no code to carry to, another record's code, rows
-// that already name the new code).
+// The one way a key that other rows name changes: a goods' code, a vendor's
+// or customer's code and name, a member's card number, a technician's,
+// a staff member's, a tile's or a warehouse's key. The rows that name each
+// kind are the registry's (bills/Namings.h); a key written into the record
+// alone leaves them behind (the stock under the old code, a vendor's debts
+// under a code nobody has, a running service under a technician nobody is).
+// ChangeCodes writes the new keys into the records and carries every row
+// that names an old one, then recomputes the totals those rows make, all in
+// one transaction; or it refuses, changing nothing, while it cannot carry
+// them (no key to carry to, another record's key, rows that already name the
+// new key).
 //
-// Every road that changes such a code calls it: re-coding a list, the goods
+// Every road that changes such a key calls it: re-coding a list, the goods
 // catalogue's 重编 and 修改货品, the record editor's save (and the list's
 // record form, which saves through it), the batch edit and an import that
 // merges records.
@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include "bills/Namings.h"
 #include "grid/mdlGridExBatch.h"
 
 namespace core {
@@ -30,27 +31,16 @@ class DbTool;
 
 namespace bills {
 
-enum class CodeOwner { Goods, Vendor, Customer, Member };
-
-// The owner whose records the table keeps (Pub_CJB, Pub_Vender,
-// Pub_Customer, Member; any case); nullopt for any other table.
+// The kind whose records the table keeps (any case); nullopt for any other.
 std::optional<CodeOwner> CodeOwnerOfTable(const QString& table);
 QString OwnerTable(CodeOwner owner);
-
-// The condition (no values) that picks the desk's consumption lines
-// (Hotel_XFMX) selling goods, whose CLCode names a goods.
-QString DeskGoodsLines();
-
-// A column of `table` that rows of other tables name: the code of an owner's
-// table, and a partner's name. Such a column changes through ChangeCodes only.
-bool IsCarriedColumn(const QString& table, const QString& column);
 
 struct CodeChange {
   qint64 id = 0;  // the record
   QString oldCode;
   QString newCode;
-  // Partners: the name before and after (the same when it stays); other
-  // owners leave both empty.
+  // Kinds named by their name beside the key (partners, staff): the name
+  // before and after (the same when it stays); other kinds leave both empty.
   QString oldName;
   QString newName;
 };
@@ -71,14 +61,22 @@ CodeCarryResult ChangeCodes(core::DbTool& db, CodeOwner owner, const QList<CodeC
 // a window that asks before it writes.
 QString CodeChangeRefusal(core::DbTool& db, CodeOwner owner, const QList<CodeChange>& changes);
 
-// The batch edit of a list (grid::mdlGridEx::GridBatchEdit): never the key
-// (ID), nor a code other rows name (every record's Code, a member's card
-// number among them), nor a column `computed` names; an owner's name that
-// rows carry (a vendor's, a customer's) is written through ChangeCodes.
+// Why the new codes of `column` of `table` cannot be written: two of them
+// alike, or one another record holds (a record of the same run that gives
+// its code up does not count). Empty when they can. The one clash check of
+// every re-code: ChangeCodes' refusal starts with it, and a re-code of a
+// column no row names (a bar code) asks it alone.
+QString NewCodeClash(core::DbTool& db, const QString& table, const QString& column, const QList<CodeChange>& changes);
+
+// The batch edit of a list (grid::mdlGridEx::GridBatchEdit): never the ID,
+// nor a key other rows name (NamedColumnOf: every record's Code, a member's
+// card number, a warehouse's name), nor a column `computed` names; a name
+// that rows carry beside the key (a vendor's, a customer's) is written
+// through ChangeCodes.
 grid::mdlGridEx::BatchEditRules CodeBatchRules(const QString& table,
                                                std::function<bool(const QString& column)> computed = {});
 
-// The stored code and name of record `id` of the owner's table; false when
+// The stored key and name of record `id` of the kind's table; false when
 // there is none.
 bool StoredCode(core::DbTool& db, CodeOwner owner, qint64 id, QString& code, QString& name);
 

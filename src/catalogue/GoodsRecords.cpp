@@ -1,6 +1,6 @@
 #include "catalogue/GoodsRecords.h"
 
-#include "bills/CodeCarry.h"
+#include "bills/Namings.h"
 #include "catalogue/GoodsRights.h"
 #include "core/ModuleLog.h"
 #include "core/db/Recordset.h"
@@ -62,11 +62,10 @@ bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line) {
 }
 
 bool HasBillLines(core::DbTool& db, const QString& code) {
-  // Goods sold only at the desk are used too: their stock went out there.
-  return Exists(db, QStringLiteral("Select ID From JXC_IOCKCJB Where CLCode = ?"), {code}) ||
-         Exists(db, QStringLiteral("Select ID From JXC_OrderCJB Where CLCode = ?"), {code}) ||
-         (db.TableExists(QStringLiteral("Hotel_XFMX")) &&
-          Exists(db, QStringLiteral("Select ID From Hotel_XFMX Where CLCode = ? And ") + bills::DeskGoodsLines(), {code}));
+  // Whatever keeps a goods makes it used: bills of every kind, the desk's
+  // lines, stock, cost, another goods' bill of material.
+  const std::optional<QList<bills::Keeper>> keepers = bills::KeepersOf(db, bills::RecordKind::Goods, {0, code, {}});
+  return !keepers || !keepers->isEmpty();
 }
 
 QString UsedGoodsQuestion() {
@@ -81,62 +80,52 @@ QString AuditRightNeeded() {
       "您需要商品资料审核权限，才能执行此操作！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！");
 }
 
-QStringList CodesInUse(core::DbTool& db, const QStringList& codes) {
-  QStringList used;
-  for (const QString& code : codes) {
-    if (code.isEmpty()) continue;
-    if (HasBillLines(db, code) || Exists(db, QStringLiteral("Select ID From Hotel_XFMX Where CLCode = ?"), {code}) ||
-        Exists(db, QStringLiteral("Select ID From SC_BOM Where Code = ? And ParentCode <> ?"), {code, code}))
-      used << code;
-  }
-  return used;
-}
-
-goods::Outcome DeleteGoods(core::DbTool& db, const QList<qint64>& ids, QList<qint64>* deletedIds) {
-  // The in-use test is part of the delete statement: a line added at another
-  // desk after the user was asked still keeps the goods. Only the tables the
-  // database has take part (an exchange file holds goods and groups only).
-  QString unused;
-  const std::pair<const char*, const char*> users[] = {
-      {"JXC_IOCKCJB", "U.CLCode = Pub_CJB.Code"},
-      {"JXC_OrderCJB", "U.CLCode = Pub_CJB.Code"},
-      {"Hotel_XFMX", "U.CLCode = Pub_CJB.Code"},
-      {"SC_BOM", "U.Code = Pub_CJB.Code And U.ParentCode <> Pub_CJB.Code"}};
-  for (const auto& [table, link] : users)
-    if (db.TableExists(QLatin1String(table)))
-      unused += QStringLiteral(" And Not Exists (Select 1 From %1 As U Where %2)")
-                    .arg(QLatin1String(table), QLatin1String(link));
-  const bool pictures = db.TableExists(QStringLiteral("Pub_CJImg"));
+std::optional<UnusedGoodsDelete> DeleteUnusedGoods(core::DbTool& db, const QList<qint64>& ids) {
+  // What keeps a goods is asked in the delete statement: a line added at
+  // another desk after the user was asked still keeps it. Only the tables
+  // the database has take part (an exchange file holds goods and groups
+  // only).
+  const QString kept = bills::KeptCondition(db, bills::RecordKind::Goods, QStringLiteral("Pub_CJB"));
+  UnusedGoodsDelete out;
   QList<qint64> wanted;
   for (qint64 id : ids)
     if (id > 0 && !wanted.contains(id)) wanted << id;
-  QStringList used;
-  QList<qint64> gone;
+  for (qint64 id : wanted) {
+    const std::optional<bills::RecordKey> record = bills::StoredRecord(db, bills::RecordKind::Goods, id);
+    if (!record) continue;  // gone already
+    if (!db.Execute(QStringLiteral("Delete From Pub_CJB Where ID = ? And Not ") + kept, {id})) return std::nullopt;
+    if (db.RowsAffected() > 0) {
+      // Its own parts go with it: pictures, extra prices, its own bill of
+      // material, stock rows that hold nothing.
+      if (!bills::DeleteParts(db, bills::RecordKind::Goods, *record)) return std::nullopt;
+      out.gone << id;
+      continue;
+    }
+    const std::optional<QList<bills::Keeper>> keepers = bills::KeepersOf(db, bills::RecordKind::Goods, *record);
+    if (!keepers) return std::nullopt;
+    QStringList what;
+    for (const bills::Keeper& k : *keepers) what << k.what;
+    what.removeDuplicates();
+    out.kept << record->key + QStringLiteral("（") + what.join(QStringLiteral("、")) + QStringLiteral("）");
+  }
+  return out;
+}
+
+goods::Outcome DeleteGoods(core::DbTool& db, const QList<qint64>& ids, QList<qint64>* deletedIds) {
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return goods::Outcome::Failed(db.LastError());
-  auto failed = [&]() {
+  const std::optional<UnusedGoodsDelete> done = DeleteUnusedGoods(db, ids);
+  if (!done) {
     const QString error = db.LastError();
     tx.Rollback();
     kGoodsRecordsLog.Error(QStringLiteral("ProcDelMtlInfo"), error);
     return goods::Outcome::Failed(error);
-  };
-  for (qint64 id : wanted) {
-    if (!db.Execute(QStringLiteral("Delete From Pub_CJB Where ID = ?") + unused, {id})) return failed();
-    if (db.RowsAffected() > 0) {
-      if (pictures && !db.Execute(QStringLiteral("Delete From Pub_CJImg Where ObjID = ?"), {id})) return failed();
-      gone << id;
-      continue;
-    }
-    // Not deleted: gone already, or in use.
-    const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select Code From Pub_CJB Where ID = ?"), {id});
-    if (!rs) return failed();
-    if (!rs->Eof()) used << rs->Text(QStringLiteral("Code"));
   }
   if (!tx.Commit()) return goods::Outcome::Failed(db.LastError());
-  if (deletedIds) *deletedIds = gone;
-  if (!used.isEmpty())
-    return goods::Outcome::Failed(QStringLiteral("下列商品已经被单据或者物料结构使用，不能删除：\n") +
-                                  used.join(QLatin1Char('\n')));
+  if (deletedIds) *deletedIds = done->gone;
+  if (!done->kept.isEmpty())
+    return goods::Outcome::Failed(QStringLiteral("下列商品已经被单据、库存或者物料结构使用，不能删除：\n") +
+                                  done->kept.join(QLatin1Char('\n')));
   return goods::Outcome::Done();
 }
 

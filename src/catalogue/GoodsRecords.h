@@ -5,6 +5,8 @@
 // pictures. Each write that belongs together is one transaction; codes and
 // ids are bound.
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,21 +31,29 @@ goods::Outcome InsertGoodsLine(core::DbTool& db, goods::clsMtl& line, qint64 gro
 // The stored goods record `id` into `line`; false when there is none.
 bool ReadGoods(core::DbTool& db, qint64 id, goods::clsMtl& line);
 
-// The goods has stock or order bill lines, or was sold at the desk
-// (editing it asks first).
+// Rows keep the goods (bills::Namings: bill lines of every kind, the desk's
+// lines, stock, cost, another goods' bill of material): editing it asks
+// first. A set that cannot be read counts as used.
 bool HasBillLines(core::DbTool& db, const QString& code);
 // The question asked before such a goods is edited.
 QString UsedGoodsQuestion();
 // The refusal when the user lacks the audit right for it.
 QString AuditRightNeeded();
 
-// Codes among `codes` that bill lines, consumption lines or another goods'
-// bill of material still name.
-QStringList CodesInUse(core::DbTool& db, const QStringList& codes);
-
-// Deletes goods by ID (an ID of 0 or less is no goods), each with its
-// pictures, all in one transaction. Goods still in use are left and named in
-// the reason; the others are deleted. `deletedIds` receives the ids gone.
+// Deletes goods by ID (an ID of 0 or less is no goods), each with its own
+// parts (pictures, extra prices, its bill of material, empty stock rows),
+// all in one transaction. Goods that rows keep are left and named in the
+// reason with what keeps them; the others are deleted. `deletedIds`
+// receives the ids gone.
 goods::Outcome DeleteGoods(core::DbTool& db, const QList<qint64>& ids, QList<qint64>* deletedIds = nullptr);
+
+// The same inside the caller's transaction: the goods gone, and the codes of
+// the goods kept with what keeps them ("0501（单据明细、库存）"). Nullopt when
+// a statement failed.
+struct UnusedGoodsDelete {
+  QList<qint64> gone;
+  QStringList kept;
+};
+std::optional<UnusedGoodsDelete> DeleteUnusedGoods(core::DbTool& db, const QList<qint64>& ids);
 
 }  // namespace catalogue

@@ -171,7 +171,9 @@ bool RegisterAfterSaveRule(const QString& label, AfterSaveRule rule) {
 
 bool UpdateTableAfterSave(params::AccountSession& session, const AfterSave& saved) {
   const int row = AfterSaveRow(saved.table);
-  if (row < 0) return true;
+  // A record that other rows name (a technician, a tile, staff…) carries
+  // its new code to them, whatever else its table's rules do.
+  if (row < 0) return bills::CodeOwnerOfTable(saved.table) ? RecordCodeAfterSave(session, saved) : true;
   const auto it = Rules().find(row);
   if (it == Rules().end() || !it->second) return true;
   return it->second(session, saved);
@@ -222,7 +224,9 @@ bool RecordCodeAfterSave(params::AccountSession& session, const AfterSave& saved
   core::DbTool& db = session.db();
   QString code, name;
   if (!bills::StoredCode(db, *owner, saved.recordId, code, name)) return true;
-  const bool partner = *owner == bills::CodeOwner::Vendor || *owner == bills::CodeOwner::Customer;
+  if (bills::NamedColumnOf(saved.table, QStringLiteral("Code")) != bills::NamedColumn::Key) return true;
+  // Partners and staff are named by their name beside the code.
+  const bool partner = bills::InfoOf(*owner).nameColumn != nullptr;
   goods::SessionScope scope(session);
   const bills::CodeCarryResult carried = bills::ChangeCodes(
       db, *owner, {{saved.recordId, saved.oldCode, code, partner ? saved.oldName : QString(), partner ? name : QString()}});

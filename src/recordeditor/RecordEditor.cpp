@@ -483,7 +483,11 @@ bool RecordEditor::IsCarriableCode(EntryForm& form) {
   // before anything is written whether it can.
   const std::optional<bills::CodeOwner> owner = bills::CodeOwnerOfTable(type_.tableName);
   if (!owner || Adding() || !form.Has(QStringLiteral("Code"))) return true;
-  const bool partner = *owner == bills::CodeOwner::Vendor || *owner == bills::CodeOwner::Customer;
+  // Kinds named by their code (a warehouse is named by its name, which its
+  // own window changes).
+  if (bills::NamedColumnOf(type_.tableName, QStringLiteral("Code")) != bills::NamedColumn::Key) return true;
+  // Partners and staff are named by their name beside the code.
+  const bool partner = bills::InfoOf(*owner).nameColumn != nullptr;
   const QString code = form.Text(QStringLiteral("Code"));
   const QString name = partner && form.Has(QStringLiteral("Name")) ? form.Text(QStringLiteral("Name")) : storedName_;
   const QString refusal = bills::CodeChangeRefusal(

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <QSet>
+#include <QHash>
 
 #include "bills/CodeCarry.h"
 #include "core/ModuleLog.h"
@@ -25,27 +25,6 @@ int LeadingNumber(const QString& text) {
   int n = 0;
   while (n < t.size() && t[n].isDigit() && t[n].unicode() < 128) ++n;
   return n == 0 ? 0 : t.left(n).toInt();
-}
-
-// Why the new codes would not be unique: two of them alike, or one that
-// another record (not re-coded now) already carries.
-QString ReCodeClash(core::DbTool& db, const QString& table, const QString& column, const QList<ReCodeChange>& changes) {
-  QSet<QString> seen;
-  QSet<qint64> recoded;
-  for (const ReCodeChange& c : changes) recoded.insert(c.id);
-  const QString sql = QStringLiteral("Select ID From %1 Where %2 = ?")
-                          .arg(core::DbTool::QuoteIdentifier(table), core::DbTool::QuoteIdentifier(column));
-  for (const ReCodeChange& c : changes) {
-    if (seen.contains(c.newCode))
-      return QStringLiteral("编码[") + c.newCode + QStringLiteral("]重复，没有记录被重新编码！");
-    seen.insert(c.newCode);
-    const core::RecordsetPtr rs = db.OpenRecordset(sql, {c.newCode});
-    if (!rs) return db.LastError();
-    for (; !rs->Eof(); rs->MoveNext())
-      if (!recoded.contains(rs->Int(QStringLiteral("ID"))))
-        return QStringLiteral("编码[") + c.newCode + QStringLiteral("]已被其他记录使用，没有记录被重新编码！");
-  }
-  return {};
 }
 
 }  // namespace
@@ -115,19 +94,21 @@ ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRo
     out.reason = db.LastError();
     return out;
   }
-  if (const QString clash = ReCodeClash(db, table, out.column, changes); !clash.isEmpty()) {
-    out.reason = clash;
-    tx.Rollback();
-    return out;
-  }
-  // Goods, partners and members are named by their codes in other rows:
-  // their codes change with those rows, through the one routine that
-  // carries them.
+  // Goods, partners, members, technicians, tiles… are named by their codes
+  // in other rows (the registry of bills/Namings.h): their codes change with
+  // those rows, through the one routine that carries them and checks the
+  // clash. A column no row names is checked by the same clash check alone.
   const std::optional<bills::CodeOwner> owner = bills::CodeOwnerOfTable(table);
-  if (owner && out.column == QLatin1String("Code")) {
-    QList<bills::CodeChange> carried;
-    for (const ReCodeChange& c : changes) carried << bills::CodeChange{c.id, c.oldCode, c.newCode, {}, {}};
-    const bills::CodeCarryResult r = bills::ChangeCodes(db, *owner, carried);
+  // Each record's value of the column written, as the grid showed it.
+  QHash<qint64, QString> before;
+  for (const ReCodeRow& r : rows)
+    before.insert(r.id, out.column == QLatin1String("BarCode") ? r.barCode
+                        : out.column == QLatin1String("CodeEx") ? r.codeEx
+                                                                : r.code);
+  QList<bills::CodeChange> asked;
+  for (const ReCodeChange& c : changes) asked << bills::CodeChange{c.id, before.value(c.id), c.newCode, {}, {}};
+  if (owner && bills::NamedColumnOf(table, out.column) == bills::NamedColumn::Key) {
+    const bills::CodeCarryResult r = bills::ChangeCodes(db, *owner, asked);
     if (!r.ok) {
       out.reason = r.reason;
       tx.Rollback();
@@ -135,6 +116,11 @@ ReCodeResult ReCode(core::DbTool& db, const QString& table, const QList<ReCodeRo
       return out;
     }
   } else {
+    if (const QString clash = bills::NewCodeClash(db, table, out.column, asked); !clash.isEmpty()) {
+      out.reason = clash;
+      tx.Rollback();
+      return out;
+    }
     for (const ReCodeChange& c : changes) {
       if (!db.Execute(sql, {c.newCode, c.id})) {
         out.reason = QStringLiteral("编码[") + c.newCode + QStringLiteral("]保存失败，没有记录被重新编码：") + db.LastError();

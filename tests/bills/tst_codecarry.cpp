@@ -11,6 +11,7 @@
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcMember.h"
 #include "goods/LineTable.h"
+#include "support/BooksCheck.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -175,7 +176,10 @@ void TestCodeCarry::refusedChangeChangesNothing() {
   QVERIFY(b.addMember(1, "8001", "李先生"));
   QVERIFY(b.addMember(2, "8002", "王女士"));
   QVERIFY(b.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"CustomerCode", "8001"}}));
-  if (!setup.isEmpty()) QVERIFY2(b.exec(setup), qPrintable(b.error()));
+  if (!setup.isEmpty()) {
+    QVERIFY2(b.exec(setup), qPrintable(b.error()));
+    testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Codes, "a booking names a card nobody holds: the case refused");
+  }
   const QString stored = b.scalar("Select Code From Member Where ID=1").toString();
   const bills::CodeCarryResult r = bills::ChangeCodes(b.db(), bills::CodeOwner::Member, {{1, "8001", newCode, {}, {}}});
   QVERIFY(!r.ok);

@@ -28,7 +28,7 @@ bool UsedWater(findertest::Books& b) {
          b.insert("JXC_IOCKCJB", {{"ID", 2}, {"BillCode", "R2"}, {"CLCode", "0501"}, {"CLName", "矿泉水"}}) &&
          b.insert("JXC_Order", {{"ID", 1}, {"Code", "O1"}, {"OrderType", 9}, {"FlagE", 0}}) &&
          b.insert("JXC_OrderCJB", {{"ID", 1}, {"BillCode", "O1"}, {"CLCode", "0501"}, {"CLName", "矿泉水"}}) &&
-         b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓"}, {"CLCode", "0501"}, {"Amount", 3}});
+         b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓库"}, {"CLCode", "0501"}, {"Amount", 3}});
 }
 
 goods::clsMtl Renamed() {

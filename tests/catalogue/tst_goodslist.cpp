@@ -139,9 +139,9 @@ void TestGoodsList::groupScopeAppliesInEveryMode() {
   QCOMPARE(ListedCodes(b, f), QStringList{});
   // The goods with stock limits: the scope applies there too.
   for (const auto& [id, code] : {std::pair{1, "0102"}, {2, "0301"}, {3, "0401"}, {4, "0201"}})
-    QVERIFY2(b.insert("JXC_CKCJB", {{"ID", id}, {"CKName", "总仓"}, {"CLCode", code}, {"DownAmount", 2}}),
+    QVERIFY2(b.insert("JXC_CKCJB", {{"ID", id}, {"CKName", "总仓库"}, {"CLCode", code}, {"DownAmount", 2}}),
              qPrintable(b.error()));
-  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 5}, {"CKName", "总仓"}, {"CLCode", "0402"}, {"UpAmount", 0}}));
+  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 5}, {"CKName", "总仓库"}, {"CLCode", "0402"}, {"UpAmount", 0}}));
   f.condition = {};
   f.warehouseOnly = true;
   QCOMPARE(ListedCodes(b, f), (QStringList{"0102", "0201", "0401"}));
@@ -201,7 +201,7 @@ void TestGoodsList::fewMatchesReadThroughTheirIds() {
     const QString name = i % 3 ? QStringLiteral("水%1").arg(i) : QStringLiteral("饼%1 O'Brien").arg(i);
     QVERIFY(cataloguetest::Goods(b, 100 + i, QStringLiteral("Z%1").arg(99 - i), name, i % 2 ? 3 : 7));
   }
-  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓"}, {"CLCode", "Z99"}, {"DownAmount", 2}}));
+  QVERIFY(b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓库"}, {"CLCode", "Z99"}, {"DownAmount", 2}}));
   ListFilter f;
   f.scope = {3, 7, 9};
   f.warehouseOnly = warehouseOnly;

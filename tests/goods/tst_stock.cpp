@@ -8,6 +8,7 @@
 #include "goods/LineTable.h"
 #include "goods/helpers/GoodsTestDb.h"
 #include "goods/mdlMtlStock.h"
+#include "support/BooksCheck.h"
 #include "support/RowWriter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ShippedDb.h"
@@ -207,6 +208,7 @@ void TestStock::stockTips() {
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓库"}, {"CLCode", "A01"}, {"Amount", 0}}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 2}, {"CKName", "吧台"}, {"CLCode", "A01"}, {"Amount", V("3.5")}}));
   QVERIFY(a.insert("JXC_CKCJB", {{"ID", 3}, {"CKName", "别处"}, {"CLCode", "A01"}, {"Amount", 9}}));  // no such warehouse
+  testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Codes, "stock in a warehouse not on file is the case");
   clsMtl m;
   m.Code = QStringLiteral("A01");
   m.name = QStringLiteral("矿泉水");

@@ -25,7 +25,7 @@ bool UsedGoods(editortest::EditorDb& b) {
          b.insert("JXC_IOCK", {{"ID", 2}, {"Code", "R2"}, {"OrderType", 41}, {"FlagE", 0}}) &&
          b.insert("JXC_IOCKCJB", {{"ID", 1}, {"BillCode", "R1"}, {"CLCode", "0501"}, {"CLName", "矿泉水"}}) &&
          b.insert("JXC_IOCKCJB", {{"ID", 2}, {"BillCode", "R2"}, {"CLCode", "0501"}, {"CLName", "矿泉水"}}) &&
-         b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓"}, {"CLCode", "0501"}, {"Amount", 3}});
+         b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "总仓库"}, {"CLCode", "0501"}, {"Amount", 3}});
 }
 
 QString LineCode(editortest::EditorDb& b, int id) {

@@ -38,6 +38,7 @@ void TestPopParms::goodsOfAGroup() {
   RECORDS_OPEN(b);
   for (const auto& [id, code, group] : QList<std::tuple<int, QString, int>>{{1, "B2", 5}, {2, "A1", 5}, {3, "C3", 6}})
     QVERIFY(b.insert("Pub_CJB", {{"ID", id}, {"Code", code}, {"Name", code}, {"GroupID", group}}));
+  QVERIFY(b.insert("JXC_CK", {{"ID", 9}, {"Code", "09"}, {"Name", "主库"}, {"OrderNo", 9}}));
   QVERIFY(b.insert("JXC_CKCJB", {{"ID", 1}, {"CKName", "主库"}, {"CLCode", "B2"}, {"UpAmount", 10}}));
   QVERIFY(b.insert("JXC_CKCJB", {{"ID", 2}, {"CKName", "吧台"}, {"CLCode", "C3"}, {"DownAmount", 1}}));
   QVERIFY(b.insert("JXC_CKCJB", {{"ID", 3}, {"CKName", "主库"}, {"CLCode", "A1"}}));

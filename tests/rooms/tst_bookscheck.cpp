@@ -148,6 +148,14 @@ void TestBooksCheck::eachBreakIsNamed_data() {
       {"lines of a goods that is gone", only(BooksIdentity::Codes), sql("Update Pub_CJB Set Code='D1A' Where Code='D1'")},
       {"receipt of a vendor that is gone", Ids{int(BooksIdentity::Codes), int(BooksIdentity::Partners)},
        sql("Update Pub_Vender Set Code='V9' Where ID=1")},
+      // A technician re-coded while his service ran: the line names nobody,
+      // and he is busy with no service of his own.
+      {"service of a technician who is gone", Ids{int(BooksIdentity::Codes), int(BooksIdentity::Technicians)},
+       sql("Update YL_JS Set Code='J9' Where Code='J1'")},
+      {"stock of a warehouse that is gone", only(BooksIdentity::Codes), sql("Delete From JXC_CK Where Name='吧台'")},
+      // The card of an open bill deleted: its bill names nobody, no tile holds it.
+      {"open bill of a hand card that is gone", Ids{int(BooksIdentity::Codes), int(BooksIdentity::Tiles)},
+       sql("Delete From YL_SP Where Code='A01'")},
       {"deposit off its rows", only(BooksIdentity::Deposits), sql("Update Hotel_YJGL Set TotalPrice=60 Where ID=1")},
       {"deposit of a deleted bill", only(BooksIdentity::Deposits),
        sql("Update Hotel_YJGL Set RelBillCode='K9' Where ID=1")},

@@ -176,6 +176,8 @@ void TestCharging::serviceUnits() {
   ROOMS_OPEN(d);
   d.tune([&](params::ChargingRules& r) { r.HourMinutes = unitMinutes; });
   QVERIFY2(d.openBill("B1", "A01", At(12, 14), 0, 0, "0"), qPrintable(d.error()));
+  // Technician J01, serving.
+  QVERIFY(d.insert("YL_JS", {{"ID", 1}, {"Code", "J01"}, {"JSState", "忙"}}));
   QVERIFY(d.addLine(200, "B1", 1, At(12, 14), "98", {{"CodeEx", "J01"}, {"Remark", "x"}}));
   d.clock().set(At(12, 14).addSecs(60 * minutes));
   mdlHotel::CalcHotel(d.session(), "B1");
@@ -236,7 +238,7 @@ void TestCharging::groupTotals() {
                                 {"BillCode", t.bill}, {"ObjID", 1}, {"OrderNo", t.id}}),
              qPrintable(d.error()));
     QVERIFY(d.insert("Hotel_BKKD", {{"ID", n++}, {"BillCode", t.bill}, {"Code", t.code}, {"RZState", "正在消费"},
-                                    {"TotalPrice", QVariant::fromValue(D(t.total))},
+                                    {"IsHotel", 1}, {"TotalPrice", QVariant::fromValue(D(t.total))},
                                     {"TotalSumHK", QVariant::fromValue(D(t.total))},
                                     {"YJMoney", QVariant::fromValue(D(t.deposit))}}));
     if (D(t.deposit) != Decimal())

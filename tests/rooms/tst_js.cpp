@@ -3,10 +3,9 @@
 
 #include <QtTest>
 
-#include "support/BooksCheck.h"
-
 #include "rooms/helpers/OpsBooks.h"
 #include "rooms/mdlHotelJS.h"
+#include "support/BooksCheck.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -82,6 +81,9 @@ void TestJS::serviceStart() {
     QVERIFY(b.exec("Update YL_JS Set JSState='忙' Where Code=?", {busyBefore}));
   }
   if (busyOption != 0) QVERIFY(addService(b, 2, "K01", tech, 0, 3));
+  // A line naming a technician who is not on file is the case itself.
+  if (b.count("Select Count(*) From YL_JS Where Code=?", {tech}) == 0)
+    testsupport::BooksBrokenOnPurpose(testsupport::BooksIdentity::Codes, "a service names a technician not on file");
   gChageJSState = busyOption;
   QVERIFY(mdlHotel::SetJSBusy(tech, "足疗", 3, turn));
   QTEST(b.queue(), "queue");

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "bills/Namings.h"
 #include "core/Decimal.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
@@ -464,92 +465,51 @@ class Reader {
     return true;
   }
 
-  // Every goods, vendor, customer and member that a money or stock row
-  // names by its code (a member's top-ups by his id) has its record (a goods
-  // bill's ObjID is the record of any list whose tab holds it, so it is
-  // left to the member identity): a row left under a code that changed or went is money or
-  // stock nobody's totals hold.
+  // Every record that a row of the books names exists, by the registry of
+  // naming columns itself (bills::Namings, the rows each naming holds): for
+  // every kind of it (goods, partners, members, technicians, staff,
+  // warehouses, tiles, rate lists). A name alone is no code; the member's
+  // bills named by his card and his ID are held by the card. A row left
+  // under a code that changed or went is money or stock nobody's totals
+  // hold.
   bool codes() {
-    const auto known = [&](const char* table, const char* column, QSet<QString>& into) {
-      if (!has(table)) return true;
-      return rows(QStringLiteral("Select %1 From %2").arg(QLatin1String(column), QLatin1String(table)),
-                  [&](core::Recordset& r) { into.insert(r.Text(QString::fromLatin1(column)).trimmed()); });
-    };
-    QSet<QString> goods, vendors, customers, cards, memberIds;
-    if (!known("Pub_CJB", "Code", goods) || !known("Pub_Vender", "Code", vendors) ||
-        !known("Pub_Customer", "Code", customers) || !known("Member", "Code", cards))
-      return false;
-    if (has("Member") && !rows(QStringLiteral("Select ID From Member"), [&](core::Recordset& r) {
-          memberIds.insert(QString::number(r.Int(QStringLiteral("ID"))));
-        }))
-      return false;
-    // One line per missing code and kind of row, with how many rows name it.
     std::map<QString, int> missing;
-    // A set that lacks a record table (an older or a partial set) checks
-    // none of its codes.
-    const QSet<const QSet<QString>*> lacking = [&] {
-      QSet<const QSet<QString>*> l;
-      if (!has("Pub_CJB")) l.insert(&goods);
-      if (!has("Pub_Vender")) l.insert(&vendors);
-      if (!has("Pub_Customer")) l.insert(&customers);
-      if (!has("Member")) l << &cards << &memberIds;
-      return l;
-    }();
-    const auto need = [&](const QSet<QString>& in, const QString& code, const QString& what) {
-      const QString c = code.trimmed();
-      if (!c.isEmpty() && !lacking.contains(&in) && !in.contains(c)) ++missing[what.arg(c)];
-    };
-    // The goods of the stock movements and of the stock cache; the desk's
-    // lines of goods and services (not its room and leisure-room lines, nor
-    // a room's minimum-consumption top-up, which name the room), refunded
-    // ones too.
-    if (size("JXC_IOCKCJB") > 0 &&
-        !rows(QStringLiteral("Select CLCode From JXC_IOCKCJB"), [&](core::Recordset& r) {
-          need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("stock lines name goods %1, which does not exist"));
-        }))
-      return false;
-    if (size("JXC_CKCJB") > 0 &&
-        !rows(QStringLiteral("Select CLCode From JXC_CKCJB"), [&](core::Recordset& r) {
-          need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("stock rows name goods %1, which does not exist"));
-        }))
-      return false;
-    if (size("Hotel_XFMX") > 0 &&
-        !rows(QStringLiteral("Select CLCode From Hotel_XFMX Where (MtlType Is Null Or MtlType Not In (2, 6)) "
-                             "And (IsRoom Is Null Or IsRoom = 0) And (CLName Is Null Or CLName <> '最低消费补差价')"),
-              [&](core::Recordset& r) { need(goods, r.Text(QStringLiteral("CLCode")), QStringLiteral("desk lines name goods %1, which does not exist")); }))
-      return false;
-    // Partners of the goods bills and of the receipts and payments.
-    if (size("JXC_IOCK") > 0 &&
-        !rows(QStringLiteral("Select OrderType, CustomerCode From JXC_IOCK"), [&](core::Recordset& r) {
-          const int type = int(r.Int(QStringLiteral("OrderType")));
-          const QString partner = r.Text(QStringLiteral("CustomerCode"));
-          if (type == 31 || type == 33) need(vendors, partner, QStringLiteral("goods bills name vendor %1, which does not exist"));
-          if (type == 41 || type == 42 || type == 48)
-            need(customers, partner, QStringLiteral("goods bills name customer %1, which does not exist"));
-        }))
-      return false;
-    if (size("JXC_SFB") > 0 &&
-        !rows(QStringLiteral("Select OrderType, CustomerCode From JXC_SFB"), [&](core::Recordset& r) {
-          const int type = int(r.Int(QStringLiteral("OrderType")));
-          const QString partner = r.Text(QStringLiteral("CustomerCode"));
-          if (type == 71) need(vendors, partner, QStringLiteral("payments name vendor %1, which does not exist"));
-          if (type == 81) need(customers, partner, QStringLiteral("receipts name customer %1, which does not exist"));
-        }))
-      return false;
-    // Members: top-ups by id, settlements and card deposits by card number.
-    if (size("Mem_Pay") > 0 && !rows(QStringLiteral("Select ObjID From Mem_Pay"), [&](core::Recordset& r) {
-          need(memberIds, QString::number(r.Int(QStringLiteral("ObjID"))), QStringLiteral("top-ups name member id %1, which does not exist"));
-        }))
-      return false;
-    if (size("Hotel_SFB") > 0 && !rows(QStringLiteral("Select CustomerCode From Hotel_SFB"), [&](core::Recordset& r) {
-          need(cards, r.Text(QStringLiteral("CustomerCode")), QStringLiteral("settlements name member card %1, which no member holds"));
-        }))
-      return false;
-    if (has("Hotel_YJGL") &&
-        !rows(QStringLiteral("Select CustomerCode, SKMode From Hotel_YJGL"), [&](core::Recordset& r) {
-          if (r.Text(QStringLiteral("SKMode")) == kCard) need(cards, r.Text(QStringLiteral("CustomerCode")), QStringLiteral("card deposits name member card %1, which no member holds"));
-        }))
-      return false;
+    for (const bills::RecordKind kind : bills::AllKinds()) {
+      const bills::KindInfo& k = bills::InfoOf(kind);
+      const QString table = QString::fromLatin1(k.table);
+      // A set that lacks a record table (an older or a partial set) checks
+      // none of its rows.
+      if (!db_.TableExists(table)) continue;
+      QSet<QString> keys;
+      QSet<qint64> ids;
+      if (!rows(QStringLiteral("Select ID, %1 As K From %2").arg(QLatin1String(k.keyColumn), table), [&](core::Recordset& r) {
+            ids.insert(r.Int(QStringLiteral("ID")));
+            keys.insert(r.Text(QStringLiteral("K")).trimmed());
+          }))
+        return false;
+      for (const bills::Naming& n : bills::NamingsIn(db_, kind)) {
+        // Rows outside the books (an order's lines, a record's pictures) and
+        // names alone are not held.
+        if (!n.held || (!n.keyColumn && !n.idColumn)) continue;
+        QStringList conditions{QLatin1Char('(') + QString::fromUtf8(n.held) + QLatin1Char(')')};
+        if (n.where) conditions << QLatin1Char('(') + QString::fromUtf8(n.where) + QLatin1Char(')');
+        const QString key = n.keyColumn ? QString::fromLatin1(n.keyColumn) : QStringLiteral("Null");
+        const QString id = n.idColumn ? QString::fromLatin1(n.idColumn) : QStringLiteral("0");
+        const QString sql = QStringLiteral("Select %1 As K, %2 As I From %3 Where %4")
+                                .arg(key, id, QString::fromLatin1(n.table), conditions.join(QStringLiteral(" And ")));
+        const QString where = QStringLiteral("%1.%2").arg(QString::fromLatin1(n.table),
+                                                          QString::fromLatin1(n.keyColumn ? n.keyColumn : n.idColumn));
+        if (!rows(sql, [&](core::Recordset& r) {
+              const QString code = r.Text(QStringLiteral("K")).trimmed();
+              const qint64 rid = r.Int(QStringLiteral("I"));
+              if (n.keyColumn && !code.isEmpty() && !keys.contains(code))
+                ++missing[QStringLiteral("%1 names %2 %3, which does not exist").arg(where, table, code)];
+              else if (n.idColumn && !n.keyColumn && rid != 0 && !ids.contains(rid))
+                ++missing[QStringLiteral("%1 names %2 id %3, which does not exist").arg(where, table).arg(rid)];
+            }))
+          return false;
+      }
+    }
     for (const auto& [what, count] : missing)
       broken(BooksIdentity::Codes, count == 1 ? what : what + QStringLiteral(" (%1 rows)").arg(count));
     return true;

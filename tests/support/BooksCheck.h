@@ -29,7 +29,7 @@ enum class BooksIdentity {
   Partners,     // vendor and customer totals equal their bills
   Members,      // stored value and spending equal top-ups and payments
   Deposits,     // a bill's deposit equals its deposit rows
-  Codes,        // every goods, partner and member a money or stock row names exists
+  Codes,        // every record a row names (bills::Namings, every kind) exists
   Cards,        // no two members share a card number
   PaidOut,      // no settlement collects less than nothing unless its deposits exceed its total
 };

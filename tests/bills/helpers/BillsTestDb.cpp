@@ -58,7 +58,9 @@ bool Books::open(int engine) {
   parts.params.MoneyLen = 2;
   parts.softID = 27;
   session_ = std::make_unique<params::AccountSession>(db_, parts);
-  return true;
+  // The warehouse the bills of these books move stock in is on file beside
+  // the shipped ones: the rows name warehouses that exist.
+  return fileWarehouse(QStringLiteral("主仓库"));
 }
 
 void Books::tune(const std::function<void(params::SystemParams&)>& change) {
@@ -88,6 +90,12 @@ bool Books::addCustomer(const QString& code, const QString& name) {
 
 bool Books::catalogueGoods(const QString& code, const QString& name) {
   return count(QStringLiteral("Select Count(*) From Pub_CJB Where Code=?"), {code}) > 0 || addGoods(code, name);
+}
+
+bool Books::fileWarehouse(const QString& name) {
+  if (name.isEmpty() || count(QStringLiteral("Select Count(*) From JXC_CK Where Name=?"), {name}) > 0) return true;
+  const qint64 id = scalar(QStringLiteral("Select Coalesce(Max(ID), 0) + 1 From JXC_CK")).toLongLong();
+  return insert(QStringLiteral("JXC_CK"), {{"ID", id}, {"Code", QString::number(id)}, {"Name", name}, {"OrderNo", id}});
 }
 
 bool Books::addMember(int id, const QString& code, const QString& name) {

@@ -49,6 +49,9 @@ class Books : public testsupport::RowWriter {
   // The goods of that code, added unless the catalogue has it (rows that
   // name goods name a goods record).
   bool catalogueGoods(const QString& code, const QString& name);
+  // The warehouse of that name, added unless it is on file (stock lies in
+  // warehouses that exist).
+  bool fileWarehouse(const QString& name);
   bool addVender(const QString& code, const QString& name);
   bool addCustomer(const QString& code, const QString& name);
   bool addMember(int id, const QString& code, const QString& name);

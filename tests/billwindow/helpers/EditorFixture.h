@@ -22,8 +22,8 @@ inline int HeaderRows(billstest::Books& b, const QString& code, const QString& t
 // Stock of `code` put into `ck` by a stored purchase receipt.
 inline bool PutStock(billstest::Books& b, const QString& billCode, const QString& ck, const QString& code,
                      const char* amount) {
-  // The goods bought is on file, as a purchase's goods are.
-  if (!b.catalogueGoods(code, code)) return false;
+  // The goods bought and its warehouse are on file, as a purchase's are.
+  if (!b.catalogueGoods(code, code) || !b.fileWarehouse(ck)) return false;
   bills::clsOrder o = billstest::Header(31, billCode, "0");
   o.InCK = ck;
   auto grid = billstest::GoodsGrid({billstest::Line(code, amount, "10")});
@@ -59,7 +59,7 @@ namespace bwtest {
 inline std::shared_ptr<bills::clsOrder> StoredBill(billstest::Books& b, int type, const QString& code,
                                                    const QString& billMan = QStringLiteral("张三"),
                                                    const QString& ck = {}) {
-  if (!b.catalogueGoods(QStringLiteral("A01"), QStringLiteral("A01"))) return nullptr;
+  if (!b.catalogueGoods(QStringLiteral("A01"), QStringLiteral("A01")) || !b.fileWarehouse(ck)) return nullptr;
   auto o = std::make_shared<bills::clsOrder>(billstest::Header(type, code, "10"));
   o->BillMan = billMan;
   if (!ck.isEmpty()) o->InCK = ck;

@@ -38,6 +38,7 @@
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "road/ui/helpers/CodeRoad.h"
 #include "road/ui/helpers/DeskWindows.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -53,22 +54,6 @@ using recordeditor::ui::dlgInputEx;
 using shelltest::ShellFixture;
 
 namespace coderoad {
-
-const QString kSaved = QStringLiteral("已经成功保存到数据库中!");
-
-double number(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toDouble(); }
-QString text(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toString(); }
-int count(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toInt(); }
-
-// The demo bath house on the engine, Admin logged in, the main window sized.
-bool program(ShellFixture& f, int engine) {
-  qputenv("TVBATH_DEMO", "1");
-  if (!f.start(engine)) return false;
-  app::InstallFrontDesk();
-  if (!f.loginAs(QStringLiteral("Admin"))) return false;
-  if (shell::frmMain* main = shell::frmMain::Instance()) main->resize(1280, 800);
-  return shell::frmMain::Instance() != nullptr;
-}
 
 // A box of the bill's header by its field code.
 template <class W>
@@ -90,59 +75,6 @@ void typeInto(dlgOrder& w, const QString& field, const QString& value) {
   QCOMPARE(box->text(), value);
 }
 
-// A goods line typed into the bill window's input row: the code, Enter, the
-// quantity, Enter. The price the row offered.
-QString typeLine(dlgOrder& w, const QString& code, const QString& amount) {
-  if (!w.EntryStrip()->isVisible()) w.chkShowFZInPut()->click();
-  w.findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
-  QTest::keyClicks(w.InputCodeBox(), code);
-  QTest::keyClick(w.InputCodeBox(), Qt::Key_Return);
-  const QString offered = w.InputPriceBox()->text();
-  const int keyEnter = params::gKeyEnter;
-  params::gKeyEnter = 0;
-  QTest::keyClicks(w.InputAmountBox(), amount);
-  QTest::keyClick(w.InputAmountBox(), Qt::Key_Return);
-  params::gKeyEnter = keyEnter;
-  return offered;
-}
-
-// 供应商管理's tab 采购入库单 › 增加 on the vendor: a receipt of `amount` of
-// goods 0510 (bought at 4) into 吧台, saved with F9. Its code; empty when a
-// step failed.
-QString receipt(doclist::frmDocument& vendors, const QString& vendor, const QString& amount,
-                testsupport::ScriptedPrompter& prompter) {
-  if (!modroad::ClickRecord(vendors, vendor) || !modroad::ClickTab(vendors, QStringLiteral("采购入库单"))) return {};
-  if (!modroad::ClickPropButton(vendors, QStringLiteral("Add"))) return {};
-  QPointer<dlgOrder> bill = roadtest::OpenBillWindow();
-  if (!bill) return {};
-  bill->resize(1100, 640);
-  if (bills::HeaderControl* ck = bill->Header() ? bill->Header()->GetItem(QStringLiteral("inck")) : nullptr)
-    ck->SetText(QStringLiteral("吧台"));
-  if (typeLine(*bill, QStringLiteral("0510"), amount) != QStringLiteral("4")) return {};
-  prompter.clear();
-  QTest::keyClick(bill.data(), Qt::Key_F9);
-  const QString code = prompter.lastMessage() == kSaved ? bill->CodeBox()->text() : QString();
-  bill->close();
-  return QTest::qWaitFor([&bill] { return !bill; }) ? code : QString();
-}
-
-// 重新编码 from the list's record menu on its current row: 选定行, the
-// prefix and the length, numbered from 1. False when the options window did
-// not confirm.
-bool recode(doclist::frmDocument& list, const QString& prefix, const QString& length) {
-  bool confirmed = false;
-  testsupport::DialogScript script;
-  script.on(QStringLiteral("dlgReCode"), [&](QDialog& d) {
-    auto* selected = d.findChild<QRadioButton*>(QStringLiteral("optRange1"));
-    if (!selected) return;
-    selected->setChecked(true);
-    confirmed = testsupport::SetText(d, "txtPreCode", prefix) && testsupport::SetText(d, "txtCodeLen", length) &&
-                testsupport::SetChecked(d, "chkStartNo", true) && testsupport::SetText(d, "txtStartNo", "1") &&
-                testsupport::Click(d, "cmdOk");
-  });
-  return modroad::ClickRecordMenu(list, QStringLiteral("重新编码")) && confirmed;
-}
-
 // Double-clicks the pick-tree item beginning with `name` under `group`.
 void pick(dlgOrder& w, const QString& group, const QString& name) {
   QTreeWidget* tree = w.PickTreeWidget();
@@ -160,20 +92,11 @@ void pick(dlgOrder& w, const QString& group, const QString& name) {
   emit tree->itemDoubleClicked(item, 0);
 }
 
-// The bar's stock of a goods as the stock ledger reads it, and whether any
-// movement or stock row still names the code.
-double barStock(const QString& code) {
-  return number(QStringLiteral("Select Sum(Amount*IOType) From v_cjkcYL Where CKName='吧台' And CLCode=?"), {code});
-}
+// Whether any movement or stock row still names the code.
 int rowsNaming(const QString& code) {
   return count(QStringLiteral("Select Count(*) From v_cjkcYL Where CLCode=?"), {code}) +
          count(QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode=?"), {code}) +
          count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode=?"), {code});
-}
-
-// 工具 › 物资管理 › 供应商管理 on the vendor of that code.
-doclist::frmDocument* vendorList(const QString& code) {
-  return modroad::ListOnRecord(QStringLiteral("1243K"), true, 1, code);
 }
 
 // 会员查询 (with the member's tabs) on the member of that card number.
@@ -196,35 +119,6 @@ bool topUp(const QString& card, const QString& amount) {
   const bool clicked = modroad::ClickPropButton(*lookup, QStringLiteral("Add"));
   modroad::CloseList(lookup);
   return clicked && typed && editors.allUsed();
-}
-
-// The catalogue (商品管理's command page, its icon 商品资料) on the goods of
-// that code, by a click on its row.
-catalogue::ui::frmGoods* catalogueOn(const QString& code) {
-  // A command page an earlier program left open is not this one's.
-  for (QWidget* page : QApplication::allWidgets())
-    if (page->objectName() == QStringLiteral("dlgCommand")) page->hide();
-  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
-  QCoreApplication::processEvents();
-  // The page shows once its icons are loaded.
-  if (!QTest::qWaitFor([] { return testsupport::ClickPageIcon(QStringLiteral("1245K")); })) return nullptr;
-  catalogue::ui::frmGoods* w = nullptr;
-  // The catalogue shows once its list is loaded.
-  QTest::qWaitFor([&w] {
-    for (QWidget* top : QApplication::allWidgets())
-      if (auto* g = qobject_cast<catalogue::ui::frmGoods*>(top); g && g->isVisible()) w = g;
-    return w != nullptr;
-  });
-  if (!w) return nullptr;
-  w->resize(1100, 600);
-  // The goods' group clicked in the tree lists it.
-  const qint64 group = ShellFixture::scalar(QStringLiteral("Select GroupID From Pub_CJB Where Code=?"), {code}).toLongLong();
-  w->ClickGroup(QString::number(group) + QLatin1Char('K'));
-  grid::FlexGrid* g = w->List();
-  const int col = g->ColIndex(QStringLiteral("Code"));
-  for (int r = g->FixedRows(); col >= 0 && r < g->Rows(); ++r)
-    if (g->TextMatrix(r, col) == code) return testsupport::ClickCell(*g, r, col) ? w : nullptr;
-  return nullptr;
 }
 
 }  // namespace coderoad

@@ -62,19 +62,23 @@ bool Desk::openBill(const QString& billCode, const QString& tile, const QDateTim
   // The tile holds its bill: a tile row already written takes it, else the
   // tile is a guest room of its own.
   bool held = false;
+  bool guestRoom = true;
   for (const char* table : {"YL_SP", "Hotel", "YL_Hotel", "CY_Table"}) {
     if (count(QStringLiteral("Select Count(*) From %1 Where Code=?").arg(QLatin1String(table)), {tile}) == 0) continue;
     if (!exec(QStringLiteral("Update %1 Set State=1, BillCode=? Where Code=?").arg(QLatin1String(table)), {billCode, tile}))
       return false;
     held = true;
+    guestRoom = qstrcmp(table, "Hotel") == 0;
     break;
   }
   if (!held && !insert(QStringLiteral("Hotel"), {{"ID", 9000 + id}, {"Code", tile}, {"Name", tile}, {"State", 1},
                                                  {"BillCode", billCode}}))
     return false;
+  // A guest room's bill says so, as the board's views write it.
   if (!insert(QStringLiteral("Hotel_BKKD"),
               {{"ID", id}, {"BillCode", billCode}, {"Code", tile}, {"RZState", params::Word(params::StayWord::Staying)},
-               {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType}}))
+               {"BeginDate", start}, {"BillDate", start}, {"HourJF", hourJF}, {"RateType", rateType},
+               {"IsHotel", guestRoom ? 1 : 0}}))
     return false;
   return addLine(id * 100, billCode, 6, start, price,
                  {{"CLCode", tile}, {"IsRoom", 1}, {"HourJF", hourJF}, {"RateType", rateType}});

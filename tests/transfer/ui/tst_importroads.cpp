@@ -613,6 +613,8 @@ void TestImportRoads::billWindowImportsLinesAndUnitPrices() {
   QVERIFY(run.f.loginAs(QStringLiteral("Admin")));
   for (const QVariantList& g : QList<QVariantList>{{901, "G1", "红酒", 10}, {902, "G2", "啤酒", 5}})
     QVERIFY(ShellFixture::exec("Insert Into Pub_CJB (ID, Code, Name, SalePrice) Values (?, ?, ?, ?)", g));
+  // The warehouse the bill is saved into.
+  QVERIFY(ShellFixture::exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (901, '901', '主仓库', 901)"));
   QPointer<billwindow::ui::dlgOrder> w = new billwindow::ui::dlgOrder(*app::CurrentSession(), *core::gDbSys);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->Init(nullptr, 31, 0, 0, {});
