@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include "bills/Namings.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcBillSave.h"
 #include "bills/mdlJxcLog.h"
@@ -95,6 +96,10 @@ struct DeletePlan {
   QList<Relation> relations;
   bool detailByPID = false;
   bool codeColumn = false;
+  // A kind of record that rows name (bills::Namings): the condition that
+  // keeps one, written into its delete.
+  std::optional<bills::RecordKind> kind;
+  QString kept;
 };
 
 // The rows of the related tables and the approval steps of one record.
@@ -137,9 +142,41 @@ bool DeleteApprovalSteps(core::DbTool& db, const DeleteRequest& rq, const QList<
   return true;
 }
 
-bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const DeletePlan& plan, const RecordRow& row) {
+// Why the records may not go: the first one that bills, settlements, top-ups,
+// stock or another record's rows name; empty when none is.
+std::optional<QString> KeptRefusal(core::DbTool& db, bills::RecordKind kind, const QList<RecordRow>& rows) {
+  for (const RecordRow& row : rows) {
+    const std::optional<bills::RecordKey> record = bills::StoredRecord(db, kind, row.id);
+    if (!record) continue;
+    const auto keepers = bills::KeepersOf(db, kind, *record);
+    if (!keepers) return std::nullopt;
+    bills::RecordKey shown = *record;
+    if (shown.name.isEmpty()) shown.name = row.name;
+    if (const QString why = bills::KeptRefusal(kind, shown, *keepers); !why.isEmpty()) return why;
+  }
+  return QString();
+}
+
+bool DeleteOne(params::AccountSession& session, const DeleteRequest& rq, const DeletePlan& plan, const RecordRow& row,
+               QString& kept) {
   core::DbTool& db = session.db();
-  if (!db.Execute(QStringLiteral("Delete From %1 Where ID = ?").arg(Q(rq.table)), {row.id})) return false;
+  if (plan.kind) {
+    // The rows that keep the record are asked in the delete itself: one
+    // written at another desk after the question keeps it too.
+    const std::optional<bills::RecordKey> record = bills::StoredRecord(db, *plan.kind, row.id);
+    if (!db.Execute(QStringLiteral("Delete From %1 Where ID = ? And Not %2").arg(Q(rq.table), plan.kept), {row.id}))
+      return false;
+    if (record && db.RowsAffected() == 0) {
+      const auto keepers = bills::KeepersOf(db, *plan.kind, *record);
+      kept = keepers ? bills::KeptRefusal(*plan.kind, *record, *keepers) : QString();
+      if (kept.isEmpty()) kept = QStringLiteral("记录已被使用，不能删除！");
+      return false;
+    }
+    // Its own parts go with it.
+    if (record && !bills::DeleteParts(db, *plan.kind, *record)) return false;
+  } else if (!db.Execute(QStringLiteral("Delete From %1 Where ID = ?").arg(Q(rq.table)), {row.id})) {
+    return false;
+  }
   if (rq.withRelated && !DeleteRelated(db, rq, plan, row.id)) return false;
   if (rq.withDependents) {
     for (const PropTab& tab : rq.tabs) {
@@ -276,14 +313,31 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
   plan.relations = *relations;
   if (rq.withDependents && !rq.detailTable.isEmpty()) plan.detailByPID = HasColumn(db, rq.detailTable, QStringLiteral("PID"));
   plan.codeColumn = HasColumn(db, rq.table, QStringLiteral("Code"));
+  plan.kind = bills::KindOfTable(rq.table);
+  if (plan.kind) {
+    plan.kept = bills::KeptCondition(db, *plan.kind, rq.table);
+    // Refused with its reason before anything is written.
+    const std::optional<QString> refusal = KeptRefusal(db, *plan.kind, rows);
+    if (!refusal) {
+      out.reason = QStringLiteral("无法读取记录的使用情况：") + db.LastError();
+      kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
+      return out;
+    }
+    if (!refusal->isEmpty()) {
+      out.reason = *refusal;
+      return out;
+    }
+  }
 
   core::ScopedTransaction tx(db);
   if (!tx.ok()) {
     out.reason = db.LastError();
     return out;
   }
+  QString kept;
   const auto refuse = [&](const RecordRow& row) {
-    out.reason = QStringLiteral("删除[") + row.code + row.name + QStringLiteral("]失败：") + db.LastError();
+    out.reason = !kept.isEmpty() ? kept
+                                 : QStringLiteral("删除[") + row.code + row.name + QStringLiteral("]失败：") + db.LastError();
     out.deleted.clear();
     tx.Rollback();
     kRecordDeleteLog.Error(QStringLiteral("ObjectDel"), rq.table, out.reason);
@@ -292,7 +346,7 @@ DeleteResult DeleteRecords(params::AccountSession& session, const DeleteRequest&
   QList<RecordRow> done;
   QList<bills::mdlJxc::LogEntry> log;
   for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-    if (!DeleteOne(session, rq, plan, *it)) return refuse(*it);
+    if (!DeleteOne(session, rq, plan, *it, kept)) return refuse(*it);
     out.deleted << it->id;
     done << *it;
     log << bills::mdlJxc::LogEntry{it->code, QStringLiteral("删除"), QStringLiteral("删除") + it->code + it->name};
@@ -360,9 +414,18 @@ DeleteResult ObjectDelNull(params::AccountSession& session, int msgID, grid::Fle
     if (grid.TextMatrix(r, col).trimmed().isEmpty()) blank << RowAt(grid, r);
   if (blank.isEmpty()) return out;
   if (!platform::AskYesNo(DelNullQuestion(int(blank.size())))) return out;
+  // Records the user may not change, and records that bills, top-ups or
+  // stock name, are left.
+  const std::optional<bills::RecordKind> kind = bills::KindOfTable(table);
   QList<RecordRow> allowed;
-  for (const RecordRow& row : blank)
-    if (!EditRefusal(session, msgID, row.id, table)) allowed << row;
+  for (const RecordRow& row : blank) {
+    if (EditRefusal(session, msgID, row.id, table)) continue;
+    if (kind) {
+      const std::optional<QString> kept = KeptRefusal(session.db(), *kind, {row});
+      if (!kept || !kept->isEmpty()) continue;
+    }
+    allowed << row;
+  }
   DeleteRequest rq;
   rq.msgID = msgID;
   rq.table = table;
@@ -377,7 +440,7 @@ DeleteResult ObjectDelNull(params::AccountSession& session, int msgID, grid::Fle
   int first = 0, last = 0;
   grid::mdlGridEx::RefreshOrderNo(grid, first, last, true, &session.db(), table);
   if (allowed.size() < blank.size())
-    platform::Warn(QStringLiteral("[%1]条记录您无权删除，已经跳过！").arg(blank.size() - allowed.size()));
+    platform::Warn(QStringLiteral("[%1]条记录您无权删除或已被使用，已经跳过！").arg(blank.size() - allowed.size()));
   return out;
 }
 

@@ -82,8 +82,8 @@ class TestRecordDelete : public QObject {
   void blankRecordsSkipThoseTheUserMayNotChange();
   void selectionCheckNamesTheFirstRefusedRecord_data();
   void selectionCheckNamesTheFirstRefusedRecord();
-  void deletedMemberTakesItsTopUps_data() { testsupport::AddEngineRows(); }
-  void deletedMemberTakesItsTopUps();
+  void deletedMemberTookHisTopUps_data() { testsupport::AddEngineRows(); }
+  void deletedMemberTookHisTopUps();
 };
 
 void TestRecordDelete::deletesRecordsWithTheirDependents() {
@@ -297,10 +297,11 @@ void TestRecordDelete::selectionCheckNamesTheFirstRefusedRecord() {
   QCOMPARE(prompter.messageTexts().size(), named.isEmpty() ? 0 : 1);
 }
 
-// The member list deletes without property tabs, and no relation named the
-// top-ups: a deleted member's Mem_Pay rows stayed behind. The shipped
-// relations take them (and a deleted flow's steps) along.
-void TestRecordDelete::deletedMemberTakesItsTopUps() {
+// A member deleted on the member list took his top-ups along (the shipped
+// relation Member → Mem_Pay): the money he had paid in was gone. He is now
+// refused with what keeps him; a member nothing names goes with his own
+// parts, and the shipped relations still take a deleted flow's steps.
+void TestRecordDelete::deletedMemberTookHisTopUps() {
   RECORDS_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   prompter.answerMessage(platform::Yes);
@@ -312,10 +313,21 @@ void TestRecordDelete::deletedMemberTakesItsTopUps() {
   records::DeleteRequest rq;
   rq.gridType = 3001;
   rq.table = QStringLiteral("Member");
-  QVERIFY(records::ObjectDel(b.session(), rq, grid).ok);
-  QCOMPARE(b.count("Select Count(*) From Member"), 1);
-  QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID = 1"), 0);
-  QCOMPARE(b.count("Select Count(*) From Mem_Pay Where ObjID = 2"), 1);
+  const records::DeleteResult kept = records::ObjectDel(b.session(), rq, grid);
+  QVERIFY(!kept.ok);
+  QCOMPARE(kept.reason, QStringLiteral("会员资料[M1 会员]已被充值记录(Mem_Pay)使用，不能删除！"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("删除失败，没有删除任何记录！\n") + kept.reason);
+  QCOMPARE(b.count("Select Count(*) From Member"), 2);
+  QCOMPARE(b.count("Select Count(*) From Mem_Pay"), 3);
+
+  QVERIFY(b.insert("Member", {{"ID", 3}, {"Code", "M3"}, {"Name", "会员"}}));
+  QVERIFY(b.insert("Mem_Rel", {{"ID", 1}, {"ObjID", 3}, {"Name", "联系人"}}));
+  grid::FlexGridModel unused;
+  recordstest::FillGrid(unused, {{3, "M3", "会员"}});
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(records::ObjectDel(b.session(), rq, unused).ok);
+  QCOMPARE(b.count("Select Count(*) From Member Where ID = 3"), 0);
+  QCOMPARE(b.count("Select Count(*) From Mem_Rel"), 0);
 
   QVERIFY(b.insert("OA_FlowList", {{"ID", 4}, {"Name", "采购审批"}}));
   QVERIFY(b.insert("OA_FlowStep", {{"ID", 41}, {"ObjID", 4}, {"StepNo", 1}, {"Name", "部门"}}));
