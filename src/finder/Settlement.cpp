@@ -135,25 +135,37 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     }
     // The partner column is the mode's own (Customer or Vender), never typed.
     const core::RecordsetPtr rs = db.OpenRecordset(
-        QStringLiteral("Select Code, OrderType, FlagE, ") + mode.partnerKey +
+        QStringLiteral("Select Code, OrderType, FlagE, CustomerCode, ") + mode.partnerKey +
             QStringLiteral(" As Partner, TotalPrice-YSFMoney-YTMoney-YUSFK As WSF From ") + sourceTable +
             QStringLiteral(" Where Code In (") + marks + QLatin1Char(')'),
         codes);
     if (!rs) return fail(db.LastError());
     QHash<QString, Decimal> stored;
-    QHash<QString, QString> partnerOf;
+    QHash<QString, QString> partnerOf, partnerCodeOf;
     for (; !rs->Eof(); rs->MoveNext())
       if (rs->Int(QStringLiteral("OrderType")) == mode.sourceType && rs->Int(QStringLiteral("FlagE")) > -1) {
         stored.insert(rs->Text(QStringLiteral("Code")), Decimal::FromVariant(rs->Field(QStringLiteral("WSF"))));
         partnerOf.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Partner")));
+        partnerCodeOf.insert(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("CustomerCode")));
       }
     // A row settles only the bill of its own partner: a code that names
-    // another partner's bill would pay it and copy its header.
+    // another partner's bill would pay it and copy its header. The partner
+    // is the stored bills' (his code as it is now, re-coded meanwhile or
+    // not): the bills of one run name one partner.
+    QString partnerCode;
+    bool partnerRead = false;
     for (int i : run.rows) {
       const auto p = partnerOf.constFind(rows[i].code);
-      if (p != partnerOf.cend() && *p != rows[i].partner)
+      if (p == partnerOf.cend()) continue;
+      if (*p != rows[i].partner)
         return fail(QStringLiteral("单据[") + rows[i].code + QStringLiteral("]不是[") + rows[i].partner +
                     QStringLiteral("]的单据，请刷新后重试"));
+      const QString code = partnerCodeOf.value(rows[i].code);
+      if (partnerRead && code != partnerCode)
+        return fail(QStringLiteral("单据[") + rows[i].code + QStringLiteral("]不是[") + partnerCode + QLatin1Char(' ') +
+                    rows[i].partner + QStringLiteral("]的单据，请刷新后重试"));
+      partnerCode = code;
+      partnerRead = true;
     }
     // A bill marked twice in one run settles the sum of its marks.
     QHash<QString, Decimal> asked;
@@ -176,7 +188,7 @@ GenerationResult GenerateSettlements(core::DbTool& db, const SettleMode& mode, c
     req.billDate = context.now;
     req.billMan = context.userName;
     req.receipts = mode.receipts;
-    req.customerCode = first.customerCode;
+    req.customerCode = partnerCode;
     req.total = run.total;
     QString why;
     const std::optional<NewBill> bill = books.addBill(req, &why);

@@ -38,7 +38,7 @@ SettleMode SettleModeOf(int msgId);
 struct SettleRow {
   QString code;          // the source bill
   QString partner;       // its Customer / Vender cell
-  QString customerCode;
+  QString customerCode;  // as the list shows it; the generation takes the stored bill's
   QDateTime billDate;    // invalid when the list has none
   core::Decimal total, settled, returned, prepaid;  // TotalPrice, YSFMoney, YTMoney, YUSFK
   core::Decimal now;     // BCSFMoney: the amount to settle now
@@ -96,7 +96,7 @@ struct NewBillRequest {
   QDateTime billDate;
   QString billMan;
   bool receipts = true;
-  QString customerCode;
+  QString customerCode;  // the partner's code on the stored source bills
   core::Decimal total;
 };
 struct NewBill {
