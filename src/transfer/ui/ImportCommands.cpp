@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "bills/CopiedRecords.h"
 #include "bills/mdlJxcLog.h"
-#include "bills/mdlJxcMember.h"
 #include "core/WaitCursor.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
@@ -98,12 +98,13 @@ void ProcImportTable(const grid::GridImportRequest& r, core::DbTool* accountSet)
   std::optional<AppendResult> result;
   {
     const core::WaitCursor wait;
-    // Copied members keep the balances they had there (an opening row holds
-    // what their copied rows do not).
+    // Copied records that keep running totals (members, vendors, customers)
+    // keep what they had there: an opening row holds what their copied rows
+    // do not.
     AppendedRows appended;
-    if (r.table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0)
-      appended = [](core::DbTool& target, const QList<qint64>& ids) {
-        return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
+    if (const std::optional<bills::RecordKind> kind = bills::KindOfTable(r.table); kind && bills::InfoOf(*kind).keepsTotals)
+      appended = [kind](core::DbTool& target, const QList<qint64>& ids) {
+        return bills::OpenCopiedRecords(target, *kind, ids, platform::Now(), params::gUserName);
       };
     result = AppendTableGroup(source, *accountSet, {withGroup ? r.groupTable : QString(), r.table, r.propTables}, &why,
                               appended);
