@@ -14,16 +14,22 @@ const core::ModuleLog kLog("frmGoods");
 
 // Sets the limit on the cache row of (warehouse, code); the row is added
 // with it only when the update found none, so no second row arises from a
-// look that another desk's insert overtook.
+// look that another desk's insert overtook, and only for a goods on file:
+// a stock row names goods that exist. `missing` is set when there is none.
 bool WriteLimit(core::DbTool& db, const QString& warehouse, const QString& code, const QString& column,
-                const core::Decimal& value) {
+                const core::Decimal& value, bool& missing) {
   if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set %1 = ? Where CKName = ? And CLCode = ?").arg(column),
                   {QVariant::fromValue(value), warehouse, code}))
     return false;
   if (db.RowsAffected() > 0) return true;
   const qint32 id = dictionaries::mdlIndex::GetNextID(&db, QStringLiteral("JXC_CKCJB"));
-  return id > 0 && db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, %1) Values (?, ?, ?, ?)").arg(column),
-                              {id, warehouse, code, QVariant::fromValue(value)});
+  if (id <= 0 || !db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, %1) Select ?, ?, Code, ? "
+                                            "From Pub_CJB Where Code = ?")
+                                 .arg(column),
+                             {id, warehouse, QVariant::fromValue(value), code}))
+    return false;
+  missing = db.RowsAffected() == 0;
+  return true;
 }
 
 }  // namespace
@@ -47,7 +53,6 @@ std::optional<QList<StockRow>> LoadStockRows(core::DbTool& db, const QString& co
     return std::nullopt;
   }
   QList<StockRow> rows;
-  QList<int> missing;
   for (; !rs->Eof(); rs->MoveNext()) {
     const QString w = rs->Text(QStringLiteral("CKName"));
     // A pair with several cache rows shows its first.
@@ -58,24 +63,11 @@ std::optional<QList<StockRow>> LoadStockRows(core::DbTool& db, const QString& co
     r.amount = rs->Dec(QStringLiteral("Amount"));
     r.upAmount = rs->Dec(QStringLiteral("UpAmount"));
     r.downAmount = rs->Dec(QStringLiteral("DownAmount"));
-    if (r.id <= 0) missing << int(rows.size());
     rows << r;
   }
-  if (code.isEmpty() || missing.isEmpty()) return rows;
-  // Warehouses without a cache row of the goods get one, all or none.
-  core::ScopedTransaction tx(db);
-  const qint32 first = dictionaries::mdlIndex::GetNextIDs(&db, QStringLiteral("JXC_CKCJB"), {}, int(missing.size()));
-  for (int k = 0; k < missing.size(); ++k) {
-    StockRow& r = rows[missing[k]];
-    r.id = first + k;
-    if (first <= 0 || !db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode) Values (?, ?, ?)"),
-                                  {r.id, r.warehouse, code})) {
-      kLog.Error(QStringLiteral("LoadProp"), db.LastError());
-      tx.Rollback();
-      return std::nullopt;
-    }
-  }
-  if (!tx.Commit()) return std::nullopt;
+  // A warehouse without a cache row of the goods shows nothing in stock and
+  // no limits: reading writes nothing (a row comes with the first movement
+  // or the first limit typed).
   return rows;
 }
 
@@ -89,11 +81,16 @@ goods::Outcome SetStockLimit(core::DbTool& db, const QStringList& codes, const Q
   if (!tx.ok()) return goods::Outcome::Failed(db.LastError());
   for (const QString& code : codes) {
     if (code.isEmpty()) continue;
-    if (!WriteLimit(db, warehouse, code, column, value)) {
+    bool missing = false;
+    if (!WriteLimit(db, warehouse, code, column, value, missing)) {
       const QString error = db.LastError();
       tx.Rollback();
       kLog.Error(QStringLiteral("grdProp_ValidateEdit"), error);
       return goods::Outcome::Failed(QStringLiteral("库存上下限保存失败：") + error);
+    }
+    if (missing) {
+      tx.Rollback();
+      return goods::Outcome::Failed(QStringLiteral("商品[") + code + QStringLiteral("]已经不存在，库存上下限没有保存！"));
     }
   }
   if (!tx.Commit()) return goods::Outcome::Failed(db.LastError());

@@ -1,8 +1,9 @@
 #pragma once
 // The stock page of a goods: one row per warehouse the user may use, with the
 // stock and the two limits of the stock cache; a warehouse without a cache
-// row for the goods gets one (ids from the next-id service, all in one
-// transaction). A limit typed for several goods at once is one transaction.
+// row for the goods shows none (ID 0) and reading writes nothing. A limit
+// typed for several goods at once is one transaction, and makes the row it
+// needs only for a goods on file.
 
 #include <optional>
 

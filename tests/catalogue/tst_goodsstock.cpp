@@ -1,6 +1,7 @@
-// The stock page: a row per warehouse in the user's scope, missing cache
-// rows added with distinct ids, and a typed limit stored for every selected
-// goods at once, letters read as 0, on both engines.
+// The stock page: a row per warehouse in the user's scope, read without
+// writing a cache row, and a typed limit stored for every selected goods at
+// once (a row made only for a goods on file), letters read as 0, on both
+// engines.
 
 #include <QtTest>
 
@@ -22,15 +23,17 @@ bool Warehouses(findertest::Books& b) {
 class TestGoodsStock : public QObject {
   Q_OBJECT
  private Q_SLOTS:
-  void pageAddsMissingCacheRows_data() { testsupport::AddEngineRows(); }
-  void pageAddsMissingCacheRows();
+  void pageReadWroteCacheRows_data() { testsupport::AddEngineRows(); }
+  void pageReadWroteCacheRows();
   void limitForSeveralGoods_data();
   void limitForSeveralGoods();
   void onlyLimitsAreWritten_data() { testsupport::AddEngineRows(); }
   void onlyLimitsAreWritten();
 };
 
-void TestGoodsStock::pageAddsMissingCacheRows() {
+// Reading the page used to write a cache row for every warehouse without one,
+// for whatever code it was asked (one no goods has among them).
+void TestGoodsStock::pageReadWroteCacheRows() {
   FINDER_OPEN(b);
   QVERIFY2(Warehouses(b), qPrintable(b.error()));
   QVERIFY(b.insert("JXC_CKCJB", {{"ID", 7}, {"CKName", "总仓"}, {"CLCode", "0501"}, {"Amount", 12}, {"DownAmount", 2}}));
@@ -41,8 +44,10 @@ void TestGoodsStock::pageAddsMissingCacheRows() {
   QCOMPARE((*rows)[1].amount, core::Decimal(12));
   QCOMPARE((*rows)[1].downAmount, core::Decimal(2));
   QCOMPARE((*rows)[2].amount, core::Decimal(0));
-  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB Where CLCode = '0501'"), 3);
-  QCOMPARE(b.count("Select Count(Distinct ID) From JXC_CKCJB"), 3);
+  QCOMPARE((*rows)[0].id, 0);
+  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB"), 1);
+  QVERIFY(catalogue::LoadStockRows(b.db(), "NOGOODS", QString()));
+  QCOMPARE(b.count("Select Count(*) From JXC_CKCJB"), 1);
   // A user limited to one warehouse sees that one only.
   const auto scoped = catalogue::LoadStockRows(b.db(), "0501", "ID In (3)");
   QVERIFY(scoped);
