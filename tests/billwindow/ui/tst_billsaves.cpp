@@ -170,6 +170,7 @@ void TestBillSaves::transferReopenedAndResavedMovesStockOnce() {
   BILLS_OPEN(b);
   QVERIFY(b.addGoods("A01", "矿泉水", {{"CostPrice", 5}}));
   QVERIFY(bwtest::PutStock(b, QStringLiteral("IN1"), QStringLiteral("W1"), QStringLiteral("A01"), "10"));
+  QVERIFY(b.fileWarehouse(QStringLiteral("W2")));
   testsupport::ScriptedPrompter prompter;
   QPointer<dlgOrder> w = Shown(bwtest::OpenBillWindow(b, 57));
   SetHeader(*w, "outck", QStringLiteral("W1"));
