@@ -8,6 +8,7 @@
 #include "core/WaitCursor.h"
 #include "core/db/DbPasswords.h"
 #include "core/mdlFile.h"
+#include "core/mdlReg.h"
 #include "core/mdlSystemInitMtl.h"
 #include "core/mdlSystemServer.h"
 #include "core/mdlSystemSysDb.h"
@@ -20,6 +21,26 @@ namespace core::mdlSystem {
 QString AccountSetFile() {
   if (gRunInfo == 1) return mdlFile::JoinPath(DataFolder(), QStringLiteral("tmptv.sys"));
   return mdlFile::JoinPath(gDftPathWork, platform::ExeName() + QStringLiteral("Data.sys"));
+}
+
+namespace {
+// The named setting that remembers the set opened last.
+const QString kLastSetFile = QStringLiteral("LastAccountSet");
+}  // namespace
+
+QString StartAccountSetFile() {
+  const QString standard = AccountSetFile();
+  if (gRunInfo == 1 || !gDbMng || !gDbMng->IsOpen()) return standard;
+  const QString last = mdlReg::SettingText(mdlReg::ReadAppSetting(kLastSetFile, QString())).trimmed();
+  if (last.isEmpty() || !QFileInfo(last).isFile() || !mdlWzdFile::RowOfFile(*gDbMng, last)) return standard;
+  return last;
+}
+
+void NoteOpenedSetFile(const QString& file) {
+  // Every row opens the template itself with RunInfo 1.
+  if (gDBType != 0 || gRunInfo == 1 || file.isEmpty()) return;
+  if (gDbMng && gDbMng->IsOpen()) mdlWzdFile::ListSetFile(*gDbMng, file);
+  mdlReg::WriteAppSetting(kLastSetFile, file);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/db/Dialect.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "core/mdlAccountSetFile.h"
 #include "core/mdlBackRestore.h"
 #include "core/mdlFile.h"
 #include "core/mdlSystemConnect.h"
@@ -115,6 +116,35 @@ QList<DbListRow> LoadDbList(DbTool& mng) {
 
 bool IsListed(DbTool& mng, const QString& code) {
   return mng.Scalar(QStringLiteral("Select Count(*) From DBList Where DBName=?"), {code}).toInt() > 0;
+}
+
+std::optional<DbListRow> RowOfFile(DbTool& mng, const QString& file) {
+  const auto same = [](const QString& a, const QString& b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+  };
+  for (const DbListRow& row : LoadDbList(mng))
+    if (!row.DBSource.isEmpty() && same(row.DBSource, file)) return row;
+  return std::nullopt;
+}
+
+std::optional<DbListRow> ListSetFile(DbTool& mng, const QString& file) {
+  if (const auto listed = RowOfFile(mng, file)) return listed;
+  const QString own = QFileInfo(file).completeBaseName();
+  const QString stem = IsValidCode(own) ? own : platform::ExeName();
+  QString code = stem;
+  for (int n = 1; IsListed(mng, code); ++n) {
+    if (n >= kMaxProposals) return std::nullopt;
+    code = stem + QString::number(n);
+  }
+  const DbListRow row{code, QString(), file, platform::Now(), 0};
+  if (!AddDbListRow(mng, row)) {
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("ListSetFile"), file, mng.LastError());
+    return std::nullopt;
+  }
+  return row;
 }
 
 bool AddDbListRow(DbTool& mng, const DbListRow& row) {
@@ -407,6 +437,7 @@ bool OpenSet(Context& ctx, const DbListRow& row) {
   }
   mdlSystem::GetDBVer(*gDbAdo);
   Session().SetCurrentUser(*user);
+  if (!serverMode()) mdlSystem::NoteOpenedSetFile(gDBSource);
   return true;
 }
 

@@ -34,6 +34,15 @@ struct DbListRow {
 // ---- DBList -------------------------------------------------------------------
 QList<DbListRow> LoadDbList(DbTool& mng);
 bool IsListed(DbTool& mng, const QString& code);
+// The row whose set is the file `file` (the same file, however its path is
+// written); nothing when no row names it.
+std::optional<DbListRow> RowOfFile(DbTool& mng, const QString& file);
+// A single-user set the program opens stands in the list, so the window
+// offers the set in use: a file no row names gets one, coded by its own name
+// (or, when that cannot be a code or is taken, the executable's name or that
+// name followed by the first free number) and without a name, as an imported
+// file's. The row that names the file; nothing when it could not be added.
+std::optional<DbListRow> ListSetFile(DbTool& mng, const QString& file);
 bool AddDbListRow(DbTool& mng, const DbListRow& row);
 bool DeleteDbListRow(DbTool& mng, const QString& code);
 bool RenameDbListRow(DbTool& mng, const QString& code, const QString& name);

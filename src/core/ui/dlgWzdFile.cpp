@@ -174,7 +174,14 @@ void dlgWzdFile::LoadDbList() {
   if (!ctx_.mng) return;
   const QList<mdlWzdFile::DbListRow> rows = mdlWzdFile::LoadDbList(*ctx_.mng);
   for (const auto& row : rows) insertRow(row, grdPage_->rowCount());
-  if (grdPage_->rowCount() > 0) grdPage_->setCurrentCell(0, 0);
+  if (grdPage_->rowCount() == 0) return;
+  // The set in use (or, after 压缩数据, the set last open) is the current row.
+  int current = 0;
+  if (gDBType == 0 && !gDBSource.isEmpty())
+    if (const auto inUse = mdlWzdFile::RowOfFile(*ctx_.mng, gDBSource))
+      for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].DBName == inUse->DBName) current = r;
+  grdPage_->setCurrentCell(current, 0);
 }
 
 std::optional<mdlWzdFile::DbListRow> dlgWzdFile::rowAt(int r) const {

@@ -188,17 +188,42 @@ bool ConnectDBMng(bool ask, QWidget* owner) {
 
 // ---- Single-user edition ---------------------------------------------------------
 
-bool OpenAccountSetFile(QWidget* owner) {
+bool OpenAccountSetFile(QWidget* owner, bool refusedLoginEnds) {
   // A set opened through the account-set window keeps its own settings.
   if (accountSetOpen()) return true;
   gDBPwd.clear();
-  gDBSource = AccountSetFile();
+  gDBSource = StartAccountSetFile();
   if (!EnsureAccountSetFile(gDBSource)) return false;
   if (!DBAdoConnect(gDbAdo)) return false;
   GetDBVer(*gDbAdo);
-  if (LoginToOpenSet(owner)) return true;
-  EndProgram(0);
+  if (LoginToOpenSet(owner)) {
+    // The set's name chosen in the account-set window heads the caption, as
+    // when it is opened there.
+    if (gDbMng && gDbMng->IsOpen())
+      if (const auto row = mdlWzdFile::RowOfFile(*gDbMng, gDBSource)) gDBCaption = row->ChineseName;
+    NoteOpenedSetFile(gDBSource);
+    return true;
+  }
+  if (refusedLoginEnds) {
+    EndProgram(0);
+    return false;
+  }
+  gDbAdo->Close();
+  gDbAdo.reset();
   return false;
+}
+
+bool OpenSetAgain(QWidget* owner) {
+  if (accountSetOpen()) return false;
+  if (gDBType != 0) return ShowWzdFile(-1, owner);
+  if (!gDbMng || !gDbMng->IsOpen()) {
+    // The list the start road opened; the set is opened without it when it cannot be.
+    gDbMng = std::make_shared<DbTool>();
+    gDbMng->SetDbType(0);
+    gDbMng->SetFileName(workingManagementFile());
+    gDbMng->Open();
+  }
+  return OpenAccountSetFile(owner, false) && openFile();
 }
 
 std::optional<LoginUser> ShowLogin(DbTool& db, QWidget* owner) {

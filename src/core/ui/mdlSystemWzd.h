@@ -42,11 +42,19 @@ bool ShowWzdFile(int mode, QWidget* owner = nullptr);
 bool ConnectDBMng(bool ask, QWidget* owner = nullptr);
 
 // ---- Single-user edition (the file itself: core/mdlAccountSetFile.h) -------------------
-// The file part of the main window's OpenFile: points gDBSource at the
-// account-set file (made when missing) and empties gDBPwd; when no account
-// set is open yet, connects it and shows the login window. A refused login
-// ends the program. True when a set is open with a user logged in.
-bool OpenAccountSetFile(QWidget* owner = nullptr);
+// The file part of the main window's OpenFile: when no account set is open,
+// points gDBSource at the set to open (the one used last, made when missing),
+// empties gDBPwd, connects it and shows the login window. A refused login
+// ends the program when `refusedLoginEnds` (the start), else leaves no set
+// open. True when a set is open with a user logged in.
+bool OpenAccountSetFile(QWidget* owner = nullptr, bool refusedLoginEnds = true);
+
+// With no set open (after 压缩数据, or a restore not done): opens one as the
+// start does and hands it to the main window's OpenFile; the single-user
+// edition its set (the one used last), the network edition through the
+// account-set window. A refused login in the single-user edition leaves the
+// program without a set. True when a set was opened.
+bool OpenSetAgain(QWidget* owner = nullptr);
 
 // The login window on `db`, modal; the confirmed user, not yet made current.
 std::optional<LoginUser> ShowLogin(DbTool& db, QWidget* owner = nullptr);

@@ -15,4 +15,6 @@ std::optional<LoginResult> RunLogin(QWidget* owner) {
 
 void RunAccountSetWindow(int mode, QWidget* owner) { core::mdlSystem::ShowWzdFile(mode, owner); }
 
+bool RunOpenSetAgain(QWidget* owner) { return core::mdlSystem::OpenSetAgain(owner); }
+
 }  // namespace shell

@@ -1,5 +1,5 @@
 #pragma once
-// The two windows of the core services that the main window opens: the login
+// The windows of the core services that the main window opens: the login
 // window and the account-set window. Each is reached through one function so
 // that the main window does not depend on how they are built.
 
@@ -22,5 +22,10 @@ std::optional<LoginResult> RunLogin(QWidget* owner);
 
 // The account-set window: mode 0 at start-up, -1 from the main window's command.
 void RunAccountSetWindow(int mode, QWidget* owner = nullptr);
+
+// With no account set open: opens one again as the start does (the
+// single-user set used last, or the account-set window of the network
+// edition) and its module window. True when a set was opened.
+bool RunOpenSetAgain(QWidget* owner);
 
 }  // namespace shell

@@ -114,6 +114,9 @@ class frmMain final : public QMainWindow, public core::Progress::Sink {
   QToolBar* StandardToolBar() const { return toolBar_; }
   // Every control of the menus and the standard toolbar with this id.
   QList<QAction*> CommandActions(int id) const;
+  // Where the menus show a command now, as a message names the road:
+  // "【文件】-【用户登录】"; empty when no shown menu entry carries the id.
+  QString MenuRoad(int id) const;
 
   // ---- toolbar customisation ----
   // The standard toolbar's buttons in order, hidden ones included.

@@ -180,6 +180,30 @@ QMenu* frmMain::menuOf(int id) const {
   return nullptr;
 }
 
+QString frmMain::MenuRoad(int id) const {
+  // A caption as the user reads it: without its access key ("文件(&F)" is 文件).
+  const auto shown = [](QString caption) {
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)"));
+    return caption.remove(accessKey).remove(QLatin1Char('&')).trimmed();
+  };
+  std::function<bool(QMenu*, QStringList&)> find = [&](QMenu* menu, QStringList& road) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible() || a->property(kDynamic).toBool()) continue;
+      road << shown(a->text());
+      if (a->property(kId).isValid() && idOf(a) == id && !a->menu()) return true;
+      if (a->menu() && find(a->menu(), road)) return true;
+      road.removeLast();
+    }
+    return false;
+  };
+  for (QAction* top : menuBar()->actions()) {
+    if (!top->menu() || !top->isVisible()) continue;
+    QStringList road{shown(top->text())};
+    if (find(top->menu(), road)) return QStringLiteral("【") + road.join(QStringLiteral("】-【")) + QStringLiteral("】");
+  }
+  return {};
+}
+
 QList<QAction*> frmMain::CommandActions(int id) const {
   QList<QAction*> out;
   std::function<void(QWidget*)> walk = [&](QWidget* bar) {

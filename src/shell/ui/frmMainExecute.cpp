@@ -81,12 +81,13 @@ bool caseEnds(int id) {
   return ids.contains(id);
 }
 
-// Commands that need no open account set: opening one, leaving, the
-// window arrangement and the help. After 压缩数据 no set is open until the
-// user opens one again; every other command waits for that.
+// Commands that need no open account set: opening one (用户登录 opens the
+// set again), leaving, the window arrangement and the help. After 压缩数据 no
+// set is open until the user opens one again; every other command waits for
+// that.
 bool worksWithoutSet(int id) {
   static const QSet<int> ids{
-      Code(CommandId::OpenAccountSet), Code(CommandId::ReopenEdition), Code(CommandId::Exit),
+      Code(CommandId::OpenAccountSet), Code(CommandId::ReopenEdition), Code(CommandId::SwitchUser), Code(CommandId::Exit),
       Code(CommandId::ExitEx), Code(CommandId::CloseChildWindow), Code(CommandId::TileVertically),
       Code(CommandId::Cascade), Code(CommandId::TileHorizontally), Code(CommandId::ToggleStatusBar),
       Code(CommandId::About), Code(CommandId::HelpManual), Code(CommandId::SupportMail), Code(CommandId::HomePage),
@@ -152,7 +153,11 @@ void frmMain::Execute(int id, const QString& caption) {
     return;
 
   if (!core::gDbAdo && !worksWithoutSet(id)) {
-    platform::Warn(QStringLiteral("当前没有打开的帐套，请先在【文件】-【打开帐套】打开帐套！"));
+    // The road back named as the menus show it (用户登录 while no window is open).
+    UpdateCommands();
+    const QString road = MenuRoad(Code(CommandId::SwitchUser));
+    platform::Warn(road.isEmpty() ? QStringLiteral("当前没有打开的帐套，请先打开帐套！")
+                                  : QStringLiteral("当前没有打开的帐套，请先在") + road + QStringLiteral("打开帐套！"));
     return;
   }
 
@@ -286,6 +291,11 @@ bool frmMain::runOwnCase(int id, const QString& caption, DocumentWindow* active,
 }
 
 void frmMain::switchUser(int /*id*/) {
+  // No set open (after 压缩数据): 用户登录 opens it again as the start does.
+  if (!core::gDbAdo) {
+    RunOpenSetAgain(this);
+    return;
+  }
   const std::optional<LoginResult> login = RunLogin(this);
   if (!login) return;
   params::mdlSystem::UpdateLoginLog(params::gUserName, 0);
