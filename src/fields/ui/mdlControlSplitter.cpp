@@ -98,22 +98,26 @@ void RestorePaneSize(QSplitter* s, int index, int twips) {
 
 }  // namespace
 
-bool RegLoadSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int& state) {
+bool RegLoadSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int& state,
+                           int firstTwips) {
   if (!core::gDbSys) return kSRegNameLog.Fail(QStringLiteral("RegLoadSaveElasticPos"), QStringLiteral("no system database"));
-  return RegLoadSaveElasticPos(*core::gDbSys, rowName, splitter, sizeKind, index, state);
+  return RegLoadSaveElasticPos(*core::gDbSys, rowName, splitter, sizeKind, index, state, firstTwips);
 }
 
 bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter* splitter, int sizeKind, int index,
-                           int& state) {
+                           int& state, int firstTwips) {
   const QString procedure = QStringLiteral("RegLoadSaveElasticPos");
   const auto current = PaneSize(splitter, sizeKind, index);
   if (!current) return kSRegNameLog.Fail(procedure, QStringLiteral("no pane %1 of kind %2").arg(index).arg(sizeKind));
   const std::optional<PaneState> stored = LoadPaneState(sys, rowName, sizeKind);
   if (!stored) return false;
   state = stored->state;
-  // Without a stored size an open pane keeps the size its window gave it
-  // (a page not shown yet has none to give back).
-  if (state == 1 && !stored->size) return true;
+  // Without a stored size an open pane takes its first size, or keeps the
+  // size its window gave it (a page not shown yet has none to give back).
+  if (state == 1 && !stored->size) {
+    if (firstTwips > 0) RestorePaneSize(splitter, index, firstTwips);
+    return true;
+  }
   RestorePaneSize(splitter, index, state == 1 ? *stored->size : 0);
   return true;
 }

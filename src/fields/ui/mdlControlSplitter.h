@@ -24,11 +24,13 @@ using fields::kElasticColWidth;
 using fields::kElasticRowHeight;
 
 // Restores the pane from its row (state 1 open at the stored size, any other
-// state collapsed); without a row the pane keeps its size and `state` is 1.
+// state collapsed); without a row (or a size in it) the pane takes
+// `firstTwips` when that is above 0, else keeps its size, and `state` is 1.
 // False (logged) when the row cannot be read or the splitter has no such pane.
-bool RegLoadSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int& state);
+bool RegLoadSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int& state,
+                           int firstTwips = 0);
 bool RegLoadSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter* splitter, int sizeKind, int index,
-                           int& state);
+                           int& state, int firstTwips = 0);
 // Stores the state and, when it is above 20 twips, the pane's size.
 bool RegSaveElasticPos(const QString& rowName, QSplitter* splitter, int sizeKind, int index, int state);
 bool RegSaveElasticPos(core::DbTool& sys, const QString& rowName, QSplitter* splitter, int sizeKind, int index,

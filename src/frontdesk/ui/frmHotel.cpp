@@ -18,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -172,10 +174,14 @@ void frmHotel::buildWindow() {
     page.lines->setObjectName(QStringLiteral("grdProp%1").arg(p));
     page.lines->setEditable(0);
     grid::mdlGridEx::InitGrid(*page.lines->model(), kLinesGridType, true, 0);
+    page.tiles->installEventFilter(this);
     right->addWidget(page.tiles);
     right->addWidget(page.lines);
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 1);
+    // The tiles take what the window gains or loses: the lines pane keeps
+    // the height it was given (or kept), whenever the window comes to its
+    // size.
+    right->setStretchFactor(0, 1);
+    right->setStretchFactor(1, 0);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     tabMain_->addTab(split, captions[p]);
@@ -197,7 +203,12 @@ void frmHotel::buildWindow() {
       LoadMainRs();
     });
   }
-  connect(tabMain_, &QTabWidget::currentChanged, this, [this](int i) { curPage_ = i == kRoomPage ? kRoomPage : kOwnPage; });
+  connect(tabMain_, &QTabWidget::currentChanged, this, [this](int i) {
+    curPage_ = i == kRoomPage ? kRoomPage : kOwnPage;
+    // A page shown for the first time shows its tiles at once, not at the
+    // next timed reload.
+    if (!pages_[size_t(curPage_)].loaded && isVisible()) LoadMainRs();
+  });
 
   auto* side = new QTabWidget(this);
   side->setObjectName(QStringLiteral("TabRight"));
@@ -240,8 +251,9 @@ void frmHotel::buildWindow() {
   elcMain_ = main;
   main->addWidget(tabMain_);
   main->addWidget(side);
-  main->setStretchFactor(0, 4);
-  main->setStretchFactor(1, 1);
+  // The side panel keeps its width; the pages take the rest.
+  main->setStretchFactor(0, 1);
+  main->setStretchFactor(1, 0);
   // The quick toolbar is built by edition but stays hidden: its keys are
   // reached through its actions.
   tbrTop_ = new QToolBar(this);
@@ -322,16 +334,21 @@ QString frmHotel::paneRow(const QString& panel, int index) const {
 }
 
 void frmHotel::restorePanes() {
+  // The side panel and the lines pane keep their sizes whatever the window
+  // does (the tiles take the rest); their first sizes, until the user sets
+  // his own: the side panel 2400 twips wide, the lines 2115 twips high.
+  constexpr int kFirstSideWidth = 2400;
+  constexpr int kFirstLinesHeight = 2115;
   int state = 1;
   fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcMain"), 0), elcMain_, fields::kElasticColWidth,
-                                            1, state);
+                                            1, state, kFirstSideWidth);
   for (int p : {kOwnPage, kRoomPage}) {
     state = 1;
     fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcProp"), p), elcProp_[size_t(p)],
                                               fields::kElasticColWidth, 0, state);
     state = 1;
     fields::mdlControl::RegLoadSaveElasticPos(paneRow(QStringLiteral("elcRight"), p), elcRight_[size_t(p)],
-                                              fields::kElasticRowHeight, 1, state);
+                                              fields::kElasticRowHeight, 1, state, kFirstLinesHeight);
   }
 }
 
@@ -431,17 +448,44 @@ void frmHotel::addGroupLevel(int page, QTreeWidgetItem* parent, int parentID) {
 TileLook frmHotel::look(int page) const {
   TileLook l;
   l.colWidth = colWidth_ == 0 ? 600 : colWidth_;
-  l.columns = ColumnCount(gridWidth_, colWidth_);
+  l.columns = columnsOf(page);
   l.showState = showState_;
   l.leisureRooms = PageTablesOf(session_->softID(), page).view.compare(QStringLiteral("v_yl_hotel"), Qt::CaseInsensitive) == 0;
   l.now = platform::Now();
   return l;
 }
 
+int frmHotel::columnsOf(int page) const {
+  const grid::FlexGrid* tiles = pages_[size_t(page)].tiles;
+  if (!tiles->isVisible() || tiles->width() <= 0) return ColumnCount(gridWidth_, colWidth_);
+  // Shown, the page takes the columns its width holds whole, with room kept
+  // for a vertical scroll bar: a width kept from another layout would cut
+  // the last column (or leave a row's worth of tiles in one long row).
+  const int colPixels = qMax(1, (colWidth_ == 0 ? 600 : colWidth_) / 15);
+  const int room = tiles->width() - 2 * tiles->view()->frameWidth() -
+                   tiles->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tiles);
+  return qMax(8, room / colPixels);
+}
+
+bool frmHotel::eventFilter(QObject* watched, QEvent* event) {
+  // A page whose width now holds another number of columns is laid out anew.
+  if (event->type() == QEvent::Resize && watched == pages_[size_t(curPage_)].tiles && pages_[size_t(curPage_)].loaded &&
+      !relayoutQueued_ && columnsOf(curPage_) != pages_[size_t(curPage_)].tiles->model()->Cols()) {
+    relayoutQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      relayoutQueued_ = false;
+      if (pages_[size_t(curPage_)].loaded && columnsOf(curPage_) != pages_[size_t(curPage_)].tiles->model()->Cols())
+        LoadMainRs();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void frmHotel::LoadMainRs() {
   Page& page = pages_[size_t(curPage_)];
   std::vector<rooms::HotelPtr> tiles;
   if (!LoadTiles(*session_, {curPage_, page.group, stateFilter_}, tiles)) return;
+  page.loaded = true;
   FillTileGrid(*page.tiles->model(), tiles, session_->colors(), look(curPage_));
   // The current tile stays current across a reload, with its fresh record,
   // so that an operation started after a timer reload acts on what it shows.

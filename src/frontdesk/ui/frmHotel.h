@@ -92,6 +92,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Page {
@@ -99,6 +100,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
     grid::FlexGrid* tiles = nullptr;
     grid::FlexGrid* lines = nullptr;
     int group = 0;
+    bool loaded = false;  // its tiles loaded at least once
   };
 
   void buildWindow();
@@ -114,6 +116,9 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   void runDefault(int page);
   void redrawTile(const rooms::HotelPtr& tile);
   TileLook look(int page) const;
+  // The columns of a page's tiles: what its shown width holds, or before it
+  // is shown the width kept at the last closing.
+  int columnsOf(int page) const;
   void applyTileFont();
   void askFont();
   void askWholeNumber(int& value, const QString& setting, bool widths);
@@ -146,6 +151,7 @@ class frmHotel : public QWidget, public shell::WinCmdTarget {
   int gridWidth_ = 12000;
   rooms::HotelPtr curTile_;
   bool reloadQueued_ = false;
+  bool relayoutQueued_ = false;
   BoardClock clock_;
   OpWindows windows_;
 

@@ -32,6 +32,7 @@
 #include "frontdesk/helpers/SysDb.h"
 #include "rooms/helpers/RoomsTestDb.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ui/DialogDriver.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
@@ -116,6 +117,9 @@ class TestBoardWindow : public QObject {
   void opensMaximisedAndKeepsItsWindowState_data();
   void opensMaximisedAndKeepsItsWindowState();
   void cellsAfterTheLastTileAreNoTiles();
+  void roomPageShowsItsTilesAtItsFirstShowing_data() { testsupport::AddEngineRows(); }
+  void roomPageShowsItsTilesAtItsFirstShowing();
+  void restartKeepsThePanelsAndWholeColumns();
   void screenshotSevenStates();
 };
 
@@ -575,6 +579,92 @@ void TestBoardWindow::opensMaximisedAndKeepsItsWindowState() {
   QCOMPARE(sub->geometry(), area.viewport()->rect());
   QVERIFY(sub->widget()->close());
   delete sub;
+}
+
+// Used to go wrong: the page not shown at the start stayed blank when its tab
+// was clicked, until the board's timed reload (and a click on its selected
+// 所有 changed nothing).
+void TestBoardWindow::roomPageShowsItsTilesAtItsFirstShowing() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  QVERIFY(d.insert("Hotel", {{"ID", 1}, {"Code", "801"}, {"State", 0}, {"OrderNo", 1}, {"BillCode", ""}}));
+  QVERIFY(d.insert("Hotel", {{"ID", 2}, {"Code", "802"}, {"State", 2}, {"OrderNo", 2}, {"BillCode", ""}}));
+  testsupport::ScriptedPrompter prompter;
+  frontdesk::frmHotel board(windowSession(d));
+  board.SetCurrentPage(frontdesk::kOwnPage);
+  board.LoadMainRs();
+  board.resize(1200, 700);
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  QVERIFY(!frontdesk::TileAt(*board.TileGrid(1)->model(), 0, 0));
+  testsupport::ClickTab(board.findChild<QTabWidget*>(QStringLiteral("TabMain"))->tabBar(), frontdesk::kRoomPage);
+  QCOMPARE(board.CurrentPage(), frontdesk::kRoomPage);
+  const rooms::HotelPtr first = frontdesk::TileAt(*board.TileGrid(1)->model(), 0, 0);
+  QVERIFY(first);
+  QCOMPARE(first->Code, QStringLiteral("801"));
+  QVERIFY(frontdesk::TileAt(*board.TileGrid(1)->model(), 0, 1));
+  QVERIFY(prompter.messageTexts().isEmpty());
+}
+
+// Used to go wrong: after a restart whose main window came to its full size
+// only after the board had opened (the window manager maximises it late),
+// the side panel and the lines pane grew, and the tiles kept the column count
+// of the width kept at closing: the last column stood cut behind a scroll
+// bar. The panels keep their sizes and the tiles take the columns that fit.
+void TestBoardWindow::restartKeepsThePanelsAndWholeColumns() {
+  KeptBoard kept;
+  QVERIFY2(kept.open(), qPrintable(kept.d.error()));
+  roomstest::Desk& d = kept.d;
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  testsupport::ScriptedPrompter prompter;
+  QMdiArea area;
+  area.resize(1300, 700);
+  area.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&area));
+  const auto open = [&]() {
+    auto* board = new frontdesk::frmHotel(windowSession(d));
+    QMdiSubWindow* sub = area.addSubWindow(board);
+    board->show();
+    sub->show();
+    return board;
+  };
+  const auto sideOf = [](frontdesk::frmHotel* b) { return b->findChild<QSplitter*>(QStringLiteral("elcMain")); };
+  const auto linesOf = [](frontdesk::frmHotel* b) { return b->findChild<QSplitter*>(QStringLiteral("elcRight0")); };
+
+  frontdesk::frmHotel* board = open();
+  QTRY_VERIFY(sideOf(board)->sizes().value(1) > 0 && linesOf(board)->sizes().value(1) > 0);
+  QList<int> sizes = sideOf(board)->sizes();
+  sizes[0] += sizes[1] - 250;
+  sizes[1] = 250;
+  sideOf(board)->setSizes(sizes);
+  sizes = linesOf(board)->sizes();
+  sizes[0] += sizes[1] - 150;
+  sizes[1] = 150;
+  linesOf(board)->setSizes(sizes);
+  const int side = sideOf(board)->sizes().value(1);
+  const int lines = linesOf(board)->sizes().value(1);
+  QVERIFY(board->close());
+  delete board->parentWidget();
+
+  // The restart: the main window small at first, then maximised.
+  area.resize(900, 560);
+  board = open();
+  QCoreApplication::processEvents();
+  area.resize(1300, 700);
+  QTRY_VERIFY2(qAbs(sideOf(board)->sizes().value(1) - side) <= 2,
+               qPrintable(QString::number(sideOf(board)->sizes().value(1)) + QStringLiteral(" <> ") + QString::number(side)));
+  QTRY_VERIFY2(qAbs(linesOf(board)->sizes().value(1) - lines) <= 2,
+               qPrintable(QString::number(linesOf(board)->sizes().value(1)) + QStringLiteral(" <> ") + QString::number(lines)));
+  grid::FlexGrid* tiles = board->TileGrid(0);
+  const auto columnsFit = [&] {
+    int width = 0;
+    for (int c = 0; c < tiles->model()->Cols(); ++c) width += tiles->ColWidth(c) / 15;
+    return tiles->model()->Cols() > 8 && width <= tiles->view()->viewport()->width();
+  };
+  QTRY_VERIFY2(columnsFit(), qPrintable(QString::number(tiles->model()->Cols()) + QStringLiteral(" columns in ") +
+                                        QString::number(tiles->view()->viewport()->width())));
+  QVERIFY(board->close());
+  delete board->parentWidget();
 }
 
 // The board once drew blank white tiles after the last one (the grid's lines
