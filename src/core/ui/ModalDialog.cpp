@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include "core/ui/WindowOwner.h"
+
 
 namespace core::Modal {
 
@@ -51,6 +53,10 @@ class StaysRestored final : public QObject {
 void prepare(QDialog& dialog) {
   if (!dialog.findChild<QObject*>(QLatin1String(StaysRestored::kName), Qt::FindDirectChildrenOnly))
     new StaysRestored(dialog);
+  // A box made with the main window as its parent but opened from a window
+  // beside it (a bill window's 审核) keeps that window in front, and gives
+  // the user back to it when it closes.
+  ui::StayInFrontOf(&dialog, ui::OpeningWindow(&dialog));
 }
 
 bool headless() {

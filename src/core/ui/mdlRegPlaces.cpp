@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/mdlReg.h"
+#include "core/ui/WindowOwner.h"
 
 namespace core {
 
@@ -91,8 +92,23 @@ void setState(QWidget* window, qint32 state) {
   window->setWindowState(s);
 }
 
+// A window that belongs to another and has no place of its own yet opens
+// centred over the window it is opened from: shown for the first time
+// without a designed place (it would have stood in the corner of the
+// screen), or kept at that corner, where such windows opened before and were
+// stored.
+bool centredOverOpener(QWidget* window, bool ownPlace, const WindowPlace& place) {
+  if (ownPlace && (place.Left != 0 || place.Top != 0)) return false;
+  if (place.State != 0) return false;
+  QWidget* opener = ui::OpeningWindow(window);
+  if (!opener) return false;
+  ui::CentreOver(window, opener);
+  return true;
+}
+
 void loadRegistryPlace(QWidget* window, const QString& suffix, bool keepPlace, const WindowPlace& callerDefaults) {
   const WindowPlace current = GetWindowPlace(window);
+  const bool designed = window->testAttribute(Qt::WA_Moved);
   WindowPlace place;
   place.State = callerDefaults.State != 0 ? callerDefaults.State : current.State;
   place.Left = callerDefaults.Left != 0 ? callerDefaults.Left : current.Left;
@@ -101,12 +117,14 @@ void loadRegistryPlace(QWidget* window, const QString& suffix, bool keepPlace, c
   place.Height = callerDefaults.Height != 0 ? callerDefaults.Height : current.Height;
 
   const QString key = WindowKey(window, suffix);
-  RegistryPositionStore(gRegPostionKey).Load(key, place);
+  const bool found = RegistryPositionStore(gRegPostionKey).Load(key, place) == PositionStore::LoadStatus::Found;
   if (keepPlace) {
     place.Left = current.Left;
     place.Top = current.Top;
   }
   SetWindowPlace(window, place);
+  // The caller's own default place is a place of its own.
+  centredOverOpener(window, found || designed || callerDefaults.Left != 0 || callerDefaults.Top != 0, place);
   InitLan(window, key, window->windowTitle());
 }
 
@@ -224,12 +242,22 @@ void SaveFormPositionKeyed(QWidget* window, const QString& suffix) { savePlace(w
 void LoadFormPositionFromDb(QWidget* window, const QString& suffix) {
   if (!window) return;
   WindowPlace place = GetWindowPlace(window);
+  const bool designed = window->testAttribute(Qt::WA_Moved);
   const QString key = WindowKey(window, suffix);
-  if (gRegDb) {
-    // A window shown for the first time keeps its designed place and gets a record.
-    if (gRegDb->Load(key, place) == PositionStore::LoadStatus::Missing) gRegDb->Save(key, place, true);
-  }
+  const PositionStore::LoadStatus status = gRegDb ? gRegDb->Load(key, place) : PositionStore::LoadStatus::Failed;
   SetWindowPlace(window, ApplyMinimumSize(place));
+  const bool centred = centredOverOpener(window, designed || status == PositionStore::LoadStatus::Found, place);
+  // A window shown for the first time keeps its designed place (over the
+  // window it was opened from) and gets a record.
+  if (gRegDb && status == PositionStore::LoadStatus::Missing) {
+    WindowPlace kept = place;
+    if (centred) {
+      const WindowPlace now = GetWindowPlace(window);
+      kept.Left = now.Left;
+      kept.Top = now.Top;
+    }
+    gRegDb->Save(key, kept, true);
+  }
   InitLan(window, key, window->windowTitle());
   LoadCtrlFont(window);
 }

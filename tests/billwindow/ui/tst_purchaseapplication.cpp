@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "billwindow/helpers/WindowFixture.h"
@@ -131,7 +133,58 @@ class TestPurchaseApplication : public QObject {
  private Q_SLOTS:
   void applicationPassesItsFlowAndIsListed_data() { testsupport::AddEngineRows(); }
   void applicationPassesItsFlowAndIsListed();
+  void flowBoxStaysOverTheBillWindow();
 };
+
+// Used to go wrong: 审核's flow box (the main window its parent) opened in the
+// screen's top-left corner, and the bill window fell behind the main window,
+// hidden once the box was cancelled. The box opens centred over the bill
+// window and belongs to it.
+void TestPurchaseApplication::flowBoxStaysOverTheBillWindow() {
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(0));
+  QVERIFY(f.loginAs(kAdmin));
+  shell::frmMain::Instance()->resize(1280, 800);
+  QVERIFY(ClickOnPage(1175, QStringLiteral("商品管理"), QStringLiteral("1611K")));
+  QPointer<dlgOrder> w = ShownBillWindow();
+  QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w));
+  w->chkShowFZInPut()->click();
+  w->findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
+  w->InputCodeBox()->setText(QStringLiteral("0501"));
+  QTest::keyClick(w->InputCodeBox(), Qt::Key_Return);
+  w->InputAmountBox()->setText(QStringLiteral("24"));
+  QTest::keyClick(w->InputAmountBox(), Qt::Key_Return);
+
+  QRect box;
+  QWindow* owner = nullptr;
+  {
+    testsupport::DialogScript script;
+    script.on(QStringLiteral("dlgInput"), [&](QDialog& d) {
+      box = d.frameGeometry();
+      owner = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+      QVERIFY(testsupport::Click(d, QStringLiteral("cmdCancel")));
+    });
+    QVERIFY(ClickToolbarAction(*w, QStringLiteral("Auth")));
+    QCOMPARE(script.met(), QStringList{QStringLiteral("dlgInput")});
+  }
+  QVERIFY(w);
+  QCOMPARE(owner, w->windowHandle());
+  const QRect bill = w->frameGeometry();
+  const QRect screen = w->screen()->availableGeometry();
+  // Centred over the bill window, as far as the screen lets it.
+  QVERIFY(screen.contains(box));
+  QVERIFY2(qAbs(box.center().x() - qBound(screen.left() + box.width() / 2, bill.center().x(),
+                                          screen.right() - box.width() / 2)) <= 2 &&
+               qAbs(box.center().y() - qBound(screen.top() + box.height() / 2, bill.center().y(),
+                                              screen.bottom() - box.height() / 2)) <= 2,
+           qPrintable(QStringLiteral("box %1,%2 over bill %3,%4 %5x%6")
+                          .arg(box.x()).arg(box.y()).arg(bill.x()).arg(bill.y()).arg(bill.width()).arg(bill.height())));
+  w->close();
+  CloseWindows();
+}
 
 void TestPurchaseApplication::applicationPassesItsFlowAndIsListed() {
   QFETCH(int, engine);

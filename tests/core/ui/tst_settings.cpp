@@ -1,11 +1,14 @@
 #include <map>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QWindow>
 #include <QScreen>
 #include <QtTest>
 
 #include "core/Decimal.h"
 #include "core/mdlReg.h"
+#include "core/ui/ModalDialog.h"
 #include "core/ui/mdlRegPlaces.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
@@ -102,6 +105,8 @@ class TestSettings : public QObject {
   void databasePlaceFailureKeepsTheWindowAndAddsNothing();
   void databaseSaveOfMaximisedWindowWritesStateOnly();
   void databaseRulesOverTheRegistryStore();
+  void ownedWindowOpensOverTheWindowItIsOpenedFrom_data();
+  void ownedWindowOpensOverTheWindowItIsOpenedFrom();
 };
 
 void TestSettings::init() {
@@ -465,6 +470,71 @@ void TestSettings::databaseRulesOverTheRegistryStore() {
   auto again = makeWindow("dlgWzdFile", QRect(0, 0, 10, 10));
   mdlReg::LoadFormPosition(again.get());
   QCOMPARE(again->geometry(), QRect(60, 80, 320, 240));
+}
+
+void TestSettings::ownedWindowOpensOverTheWindowItIsOpenedFrom_data() {
+  QTest::addColumn<bool>("inDatabase");
+  QTest::newRow("places in the settings") << false;
+  QTest::newRow("places in the system database") << true;
+}
+
+// Used to go wrong: a box made with the main window as its parent but opened
+// from a window beside it (a bill window's 审核 and 评审) opened in the
+// screen's top-left corner and, closed, left the user on the main window with
+// the bill window behind it. It opens centred over the window it is opened
+// from (first showing, or a place kept at that corner), stays in front of it,
+// and later opens where the user left it.
+void TestSettings::ownedWindowOpensOverTheWindowItIsOpenedFrom() {
+  QFETCH(bool, inDatabase);
+  if (inDatabase) mdlReg::UseDatabasePositions(&fake_);
+  QWidget main;
+  main.setObjectName(QStringLiteral("frmMain"));
+  main.setGeometry(0, 0, 760, 560);
+  main.show();
+  QWidget bill(&main, Qt::Window);
+  bill.setObjectName(QStringLiteral("dlgOrder"));
+  bill.setGeometry(300, 200, 400, 300);
+  bill.show();
+  bill.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&bill));
+  const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+  QDialog box(&main);
+  box.setObjectName(QStringLiteral("dlgInput"));
+  box.resize(200, 100);
+  mdlReg::LoadFormPosition(&box);
+  QVERIFY2(near(box.frameGeometry().center(), bill.frameGeometry().center()),
+           qPrintable(QStringLiteral("%1,%2").arg(box.x()).arg(box.y())));
+  QWindow* owner = nullptr;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      owner = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+      d.reject();
+    });
+    core::Modal::Exec(box);
+  }
+  QVERIFY(owner);
+  QCOMPARE(owner, bill.windowHandle());
+
+  // Moved by the user and closed, it opens there again.
+  box.move(40, 50);
+  const QPoint left = box.pos();
+  mdlReg::SaveFormPosition(&box);
+  QDialog again(&main);
+  again.setObjectName(QStringLiteral("dlgInput"));
+  again.resize(200, 100);
+  mdlReg::LoadFormPosition(&again);
+  // (the offscreen screen's two-pixel frame aside)
+  QVERIFY2((again.pos() - left).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(again.x()).arg(again.y())));
+
+  // A place kept in the corner, where such boxes used to open, is none.
+  again.move(0, 0);
+  mdlReg::SaveFormPosition(&again);
+  QDialog third(&main);
+  third.setObjectName(QStringLiteral("dlgInput"));
+  third.resize(200, 100);
+  mdlReg::LoadFormPosition(&third);
+  QVERIFY(near(third.frameGeometry().center(), bill.frameGeometry().center()));
 }
 
 TV_TEST_MAIN(TestSettings)
