@@ -24,6 +24,7 @@
 #include "records/RecordEditor.h"
 #include "reports/ReportMenus.h"
 #include "modules/ServiceDue.h"
+#include "reports/ReportAnalyses.h"
 #include "reports/ReportBrowser.h"
 #include "reports/mdlRptRemind.h"
 #include "platform/Clock.h"
@@ -141,9 +142,10 @@ void InstallModules() {
   });
   // The after-sales due lists of the report browser.
   for (const int kind : {1, 2})
-    reports::RegisterBuiltInAnalysis(2072 + kind, [kind](core::DbTool& account, const reports::AnlyDefinition& def,
-                                                         const reports::ConditionFrame&, const fields::SqlCondition&,
-                                                         const QDate& today) {
+    reports::RegisterBuiltInAnalysis({2072 + kind}, QStringLiteral("正在计算"),
+                                     [kind](core::DbTool& account, const reports::AnlyDefinition& def,
+                                            const reports::ConditionFrame&, const fields::SqlCondition&,
+                                            const QDate& today) {
       reports::ReportRun run;
       run.result = modules::AnlyCrmWX(account, kind, today, def.ReminderDays());
       run.ok = bool(run.result);
@@ -151,7 +153,7 @@ void InstallModules() {
       return run;
     });
   // The asset cost-benefit statistics of the condition strip's period.
-  reports::RegisterBuiltInAnalysis(6122, [](core::DbTool& account, const reports::AnlyDefinition&,
+  reports::RegisterBuiltInAnalysis({6122}, QStringLiteral("正在进行设备统计"), [](core::DbTool& account, const reports::AnlyDefinition&,
                                             const reports::ConditionFrame& frame, const fields::SqlCondition& controls,
                                             const QDate&) {
     const modules::CostBenefitRun r = modules::AnlySBTJ(account, frame.start, frame.end, controls);
@@ -162,8 +164,9 @@ void InstallModules() {
     return run;
   });
   // The contract analyses, month by month and of a period.
+  const QString kContractCaption = QStringLiteral("正在分析合同应收付款");
   for (int type = 4140; type <= 4146; ++type)
-    reports::RegisterBuiltInAnalysis(type, [type](core::DbTool& account, const reports::AnlyDefinition&,
+    reports::RegisterBuiltInAnalysis({type}, kContractCaption, [type](core::DbTool& account, const reports::AnlyDefinition&,
                                                   const reports::ConditionFrame& frame,
                                                   const fields::SqlCondition& controls, const QDate&) {
       const modules::ContractRun r =
@@ -178,7 +181,7 @@ void InstallModules() {
       return run;
     });
   for (const int type : {4172, 4173})
-    reports::RegisterBuiltInAnalysis(type, [type](core::DbTool& account, const reports::AnlyDefinition&,
+    reports::RegisterBuiltInAnalysis({type}, kContractCaption, [type](core::DbTool& account, const reports::AnlyDefinition&,
                                                   const reports::ConditionFrame& frame,
                                                   const fields::SqlCondition& controls, const QDate&) {
       const modules::ContractRun r = modules::AnlyHTSFByPeriod(account, type, frame.start, frame.end, controls);
@@ -186,7 +189,7 @@ void InstallModules() {
     });
   // The in / out registries of fixed assets and of stock materials.
   for (const auto& [type, kind] : {std::pair{5117, QStringLiteral("固定资产")}, std::pair{6097, QStringLiteral("库存物资")}})
-    reports::RegisterBuiltInAnalysis(type, [kind](core::DbTool& account, const reports::AnlyDefinition&,
+    reports::RegisterBuiltInAnalysis({type}, QStringLiteral("正在进行库存物资登记分析"), [kind](core::DbTool& account, const reports::AnlyDefinition&,
                                                   const reports::ConditionFrame& frame,
                                                   const fields::SqlCondition& controls, const QDate&) {
       const modules::RegistryRun r = modules::AnlyEquipIO(
@@ -197,7 +200,7 @@ void InstallModules() {
     });
   // The day statistics of the condition strip's month, and its grid menu's
   // month batch.
-  reports::RegisterBuiltInAnalysis(6065, [](core::DbTool& account, const reports::AnlyDefinition&,
+  reports::RegisterBuiltInAnalysis({6065}, QString(), [](core::DbTool& account, const reports::AnlyDefinition&,
                                             const reports::ConditionFrame& frame, const fields::SqlCondition&,
                                             const QDate& today) {
     const QDate month = frame.start.isValid() ? frame.start.date() : today;

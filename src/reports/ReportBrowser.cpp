@@ -5,9 +5,6 @@
 
 #include "core/Decimal.h"
 #include "core/db/Recordset.h"
-#include "analyses/mdlRptHotel.h"
-#include "analyses/mdlRptHotelSales.h"
-#include "analyses/mdlRptMoney.h"
 #include "reports/ReportAnalyses.h"
 #include "grid/mdlGridExCache.h"
 #include "params/ParamGlobals.h"
@@ -100,86 +97,11 @@ ReportRun RunStoredReport(core::DbTool& account, const AnlyDefinition& def, cons
   return run;
 }
 
-namespace {
-QHash<int, BuiltInAnalysis>& RegisteredAnalyses() {
-  static QHash<int, BuiltInAnalysis> analyses;
-  return analyses;
-}
-}  // namespace
-
-void RegisterBuiltInAnalysis(int gridType, BuiltInAnalysis analysis) {
-  RegisteredAnalyses().insert(gridType, std::move(analysis));
-}
-
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today,
                     const AnalysisOptions& options) {
   if (!def.IsBuiltIn()) return RunStoredReport(account, def, frame, controls, dayStart, today);
-  namespace a = analyses::mdlRpt;
-  ReportRun run;
-  // An analysis that failed on the way shows no figures: they would pass for the period's.
-  const auto done = [&run](const analyses::ResultTable& t, const QString& error = {}) {
-    run.error = error;
-    run.result = error.isEmpty() ? t.ToRecordset() : nullptr;
-    run.ok = bool(run.result);
-    return run;
-  };
-  switch (def.GridType) {
-    case 2146: {
-      const a::RoomStats r = a::AnlyHotel(account, frame.start, frame.end, controls);
-      if (!r.errors.isEmpty()) return done(r.sources, QStringLiteral("客房营业统计失败：") + r.errors.first());
-      run.parms = r.parms;
-      return done(r.sources);
-    }
-    case 2147: {
-      // The ranking follows the layout's sort; without one the highest amount leads.
-      QString order = grid::mdlGridEx::GetGridOrderBy(def.GridType);
-      if (order.trimmed().isEmpty()) order = QStringLiteral(" Order By SumPrice Desc");
-      const a::Ranking r = a::AnlyHotelPHB(account, frame.start, frame.end, controls, order);
-      if (!r.ok) {
-        run.error = r.error;
-        return run;
-      }
-      return done(r.modes);
-    }
-    case 2156: {
-      // Subtotals gather by kind of row: the rows come ordered by the
-      // layout's sort, else by their kind.
-      QString error;
-      const core::RecordsetPtr rs = a::AnlyHotelIncomeDetail(
-          account, frame.start, frame.end, a::CheckoutRuleOf(params::gJFTime[1], params::gJFTime[3]),
-          grid::mdlGridEx::GetGridOrderBy(def.GridType), QStringLiteral("MemoF"), &error);
-      run.ok = bool(rs) && error.isEmpty();
-      run.result = run.ok ? rs : nullptr;
-      run.error = error;
-      return run;
-    }
-    case 2150: {
-      QString error;
-      const analyses::ResultTable t = a::AnlyHotelYear(account, today, &error);
-      return done(t, error);
-    }
-    case 81: case 191: case 82: case 192: {
-      QString error;
-      const analyses::ResultTable t = a::AnlySFB(account, def.GridType == 82 || def.GridType == 192 ? -1 : 1, today, &error);
-      return done(t, error);
-    }
-    case 210: case 313: {
-      AnlyDefinition stored = def;
-      stored.BuildType = 0;
-      const ReportRun rows = RunStoredReport(account, stored, frame, controls, dayStart, today);
-      if (!rows.ok) return rows;
-      return done(a::AnlyIOMoneyType(def.GridType == 210 ? 1 : -1, *rows.result, a::CurrencyListRate()));
-    }
-    default: {
-      const std::optional<ReportRun> goods = RunGoodsAnalysis(account, def, frame, controls, options);
-      if (goods) return *goods;
-      if (const auto it = RegisteredAnalyses().constFind(def.GridType); it != RegisteredAnalyses().constEnd() && *it)
-        return (*it)(account, def, frame, controls, today);
-      run.error = kBuiltInNotAvailable;
-      return run;
-    }
-  }
+  return RunBuiltInAnalysis(account, {def, frame, controls, dayStart, today, options});
 }
 
 }  // namespace reports

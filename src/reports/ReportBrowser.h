@@ -71,19 +71,13 @@ struct AnalysisOptions {
 };
 inline const QString kBuiltInNotAvailable = QStringLiteral("该报表的统计功能暂不可用");
 
-// Runs the report: a built-in analysis by its grid type (room statistics,
-// item and payment ranking, the year against the year before, amounts by
-// money type, ageing), else its stored query. The others of the built-in
-// analyses answer kBuiltInNotAvailable.
+// Runs the report: a built-in analysis by its grid type, from the table of
+// every built-in analysis (reports/ReportAnalyses.h) under its progress
+// caption, else its stored query. A built-in grid type no analysis serves
+// answers kBuiltInNotAvailable.
 ReportRun RunReport(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
                     const SqlCondition& controls, const QTime& dayStart, const QDate& today,
                     const AnalysisOptions& options = {});
-
-// A built-in analysis of a later module, registered at start-up for its
-// grid type; RunReport serves such a grid type through it.
-using BuiltInAnalysis = std::function<ReportRun(core::DbTool& account, const AnlyDefinition& def, const ConditionFrame& frame,
-                                                const SqlCondition& controls, const QDate& today)>;
-void RegisterBuiltInAnalysis(int gridType, BuiltInAnalysis analysis);
 
 // Whether the report's result already ends with its own total row "合计"
 // (the room statistics and the payment ranking): the grid's subtotals and

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include "core/Progress.h"
 #include "core/db/Recordset.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExPage.h"
@@ -15,6 +16,21 @@
 using reportstest::DT;
 
 namespace {
+
+// The progress captions shown, and how often the display was taken down.
+class CaptionRecorder final : public core::Progress::Sink {
+ public:
+  CaptionRecorder() : next_(core::Progress::CurrentSink()) { core::Progress::SetSink(this); }
+  ~CaptionRecorder() override { core::Progress::SetSink(next_); }
+  void SetProgressOn(const QString& caption, const QString&) override { captions << caption; }
+  void SetProgressValue(int) override {}
+  void SetProgressOff() override { ++offs; }
+  QStringList captions;
+  int offs = 0;
+
+ private:
+  core::Progress::Sink* next_;
+};
 
 QStringList TreeNames(const std::vector<reports::ReportTreeRow>& rows) {
   QStringList names;
@@ -217,15 +233,19 @@ class TestReportBrowser : public QObject {
     QTest::addColumn<bool>("runs");
     QTest::addColumn<QString>("column");  // a column of the result
     QTest::addColumn<int>("rows");        // -1: any number
+    QTest::addColumn<QString>("caption");  // the progress caption while it runs
+    const QString ageing = QStringLiteral("正在进行应收帐应付帐分析");
     for (int engine : {0, 1}) {
       const QString e = engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ");
-      QTest::newRow(qPrintable(e + "room statistics")) << engine << 2146 << true << "MonKFL" << -1;
-      QTest::newRow(qPrintable(e + "ranking")) << engine << 2147 << true << "SumPrice" << -1;
-      QTest::newRow(qPrintable(e + "year on year")) << engine << 2150 << true << "MonthEx" << 12;
-      QTest::newRow(qPrintable(e + "receivables")) << engine << 81 << true << "Days9" << 0;
-      QTest::newRow(qPrintable(e + "payables")) << engine << 192 << true << "Days1" << 0;
-      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << true << "MemoF" << 0;
-      QTest::newRow(qPrintable(e + "not built here")) << engine << 2157 << false << "" << 0;
+      QTest::newRow(qPrintable(e + "room statistics")) << engine << 2146 << true << "MonKFL" << -1 << QString();
+      QTest::newRow(qPrintable(e + "ranking")) << engine << 2147 << true << "SumPrice" << -1 << QString();
+      QTest::newRow(qPrintable(e + "year on year")) << engine << 2150 << true << "MonthEx" << 12 << QString();
+      QTest::newRow(qPrintable(e + "receivables")) << engine << 81 << true << "Days9" << 0 << ageing;
+      QTest::newRow(qPrintable(e + "payables")) << engine << 192 << true << "Days1" << 0 << ageing;
+      QTest::newRow(qPrintable(e + "revenue detail")) << engine << 2156 << true << "MemoF" << 0 << QString();
+      QTest::newRow(qPrintable(e + "bank balances")) << engine << 505 << true << "" << -1
+                                                      << QStringLiteral("正在进行银计算分析");
+      QTest::newRow(qPrintable(e + "not built here")) << engine << 2157 << false << "" << 0 << QString();
     }
   }
   void builtInsByGridType() {
@@ -233,6 +253,7 @@ class TestReportBrowser : public QObject {
     QFETCH(bool, runs);
     QFETCH(QString, column);
     QFETCH(int, rows);
+    QFETCH(QString, caption);
     REPORTS_OPEN(b);
     reports::AnlyDefinition def;
     def.ID = 1;
@@ -243,13 +264,17 @@ class TestReportBrowser : public QObject {
     frame.sqlConType = 2;
     frame.start = DT("2026-03-10 04:30:00");
     frame.end = DT("2026-03-11 04:29:59");
+    CaptionRecorder progress;
     const reports::ReportRun r = reports::RunReport(b.db(), def, frame, {}, QTime(4, 30), QDate(2026, 3, 10));
+    // Every analysis runs under its own caption, taken down when it ends.
+    QCOMPARE(progress.captions, caption.isEmpty() ? QStringList() : QStringList{caption});
+    if (!caption.isEmpty()) QVERIFY(progress.offs >= 1);
     QCOMPARE(r.ok, runs);
     if (!runs) {
       QCOMPARE(r.error, reports::kBuiltInNotAvailable);
       return;
     }
-    QVERIFY(r.result->FieldNames().contains(column, Qt::CaseInsensitive));
+    if (!column.isEmpty()) QVERIFY(r.result->FieldNames().contains(column, Qt::CaseInsensitive));
     if (rows >= 0) QCOMPARE(r.result->RecordCount(), rows);
   }
 };

@@ -7,6 +7,7 @@
 // bath house's sales showed goods bought and never sold. The same fixture
 // holds 月度库存统计 and 库存结构分析 to the ledger: both read the stock view
 // without the desk's lines and showed 8 left where the ledger showed 5.
+// The receivable and payable ageing say what they do, as every analysis does.
 
 #include <QApplication>
 #include <QCursor>
@@ -89,9 +90,35 @@ class TestStockReportRoad : public QObject {
   Q_OBJECT
  private Q_SLOTS:
   void stockLedgerFromTheMainWindowCommand();
+  void ageingReportsShowTheirCaption();
   void salesCountWhatTheLedgerSold_data() { testsupport::AddEngineRows(); }
   void salesCountWhatTheLedgerSold();
 };
+
+// Used to go wrong: the receivable and payable ageing ran down a road of
+// their own that opened no progress display.
+void TestStockReportRoad::ageingReportsShowTheirCaption() {
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 31), QTime(22, 0)));
+  testsupport::ScriptedPrompter prompter;
+  shelltest::ShellFixture f;
+  QVERIFY(f.start());
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain::Instance()->Execute(1177, QStringLiteral("统计报表"));
+  reports::frmReport* w = ShownStockReportWindow();
+  QVERIFY(w);
+  auto* query = w->findChild<QPushButton*>(QStringLiteral("cmdQuery"));
+  QVERIFY(query);
+  for (const QString& node : {QStringLiteral("5K"), QStringLiteral("6K")}) {
+    w->ClickNode(node);
+    ProgressRecorder progress;
+    query->click();
+    QVERIFY2(prompter.asked().isEmpty(), qPrintable(prompter.lastMessage()));
+    QCOMPARE(progress.captions, QStringList{QStringLiteral("正在进行应收帐应付帐分析")});
+    QCOMPARE(progress.busy, QList<bool>{true});
+    QVERIFY(progress.offs >= 1);
+  }
+  w->close();
+}
 
 void TestStockReportRoad::stockLedgerFromTheMainWindowCommand() {
   testsupport::FakeClock clock(QDateTime(QDate(2026, 3, 31), QTime(22, 0)));
