@@ -159,10 +159,11 @@ void TestSetLifetime::compactingClosesTheBoardBeforeTheSetCloses() {
   QCOMPARE(BoardCount(), 0);
 
   // No set is open until the user opens one: a command that needs one is
-  // told so (流程设置 opened its window on the closed set and crashed).
+  // told so, and where (流程设置 opened its window on the closed set and
+  // crashed).
   for (int id : {1218, 1188, 1184}) {
     shell::frmMain::Instance()->Execute(id, QString());
-    QCOMPARE(prompter.lastMessage(), QStringLiteral("当前没有打开的帐套，请先在【文件】-【打开帐套】打开帐套！"));
+    QCOMPARE(prompter.lastMessage(), QStringLiteral("当前没有打开的帐套，请先在【文件】-【用户登录】打开帐套！"));
     QVERIFY(!core::gDbAdo);
   }
   QCOMPARE(BoardCount(), 0);
