@@ -122,6 +122,9 @@ std::optional<Pending> WalkUpkeep::typeSettings(Draw& d, QString& text) {
   const dictionaries::LayoutFields fields = dictionaries::ReadLayoutFields(sys_, def->gridTypeCmb);
   Pending p{text,
             [this, def = *def, fields, edit, oldText] {
+              // The window asks its right to modify as the user starts to
+              // type into a stored row, and takes no typing without it.
+              if (params::mdlSystem::IsOperDeniedMsg(dictionaries::kTypeSettingsRight, 3)) return false;
               const dictionaries::CellResult r = dictionaries::WriteDetailCell(session_.db(), def, fields, edit, oldText);
               if (!r.written && !r.message.isEmpty()) platform::Warn(r.message);
               return r.written;
