@@ -355,9 +355,11 @@ std::optional<Pending> WalkLists::deleteRecords(Draw& d, QString& text) {
                                        return false;
                                      if (!platform::AskYesNo(QStringLiteral("是否删除下列行？删除后数据将不可恢复：")))
                                        return false;
-                                     const goods::Outcome o = catalogue::DeleteGoods(d_->db(), ids);
+                                     // The goods no row keeps go; those kept are named.
+                                     QList<qint64> gone;
+                                     const goods::Outcome o = catalogue::DeleteGoods(d_->db(), ids, &gone);
                                      if (!o.ok) platform::Warn(o.reason);
-                                     return o.ok;
+                                     return !gone.isEmpty();
                                    },
                                    false});
   }
