@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "bills/mdlJxcMember.h"
+#include "bills/CopiedRecords.h"
 #include "catalogue/GoodsExchange.h"
 #include "catalogue/GoodsList.h"
 #include "catalogue/GoodsRecords.h"
@@ -199,8 +199,7 @@ struct WalkLists::Impl {
   // 高级 › 导入主表信息 of the list: its rights, the other set's file opened,
   // the question, the table group appended (`appended` runs on the copied
   // records in the same unit, as the window's import gives it).
-  bool importGroup(const QString& path, const transfer::TableGroup& group, const doclist::ListConfig& c,
-                   transfer::AppendedRows appended) {
+  bool importGroup(const QString& path, const transfer::TableGroup& group, const doclist::ListConfig& c) {
     if (c.msgID != 0 && params::mdlSystem::IsOperDeniedMsg(c.msgID, 7)) return false;
     const QString refusal = doclist::ImportRefusal(
         params::gUserName, [](int perm, int oper) { return params::mdlSystem::IsOperDenied(perm, oper); });
@@ -216,6 +215,14 @@ struct WalkLists::Impl {
                                         "建议先备份数据库之后再执行此操作,单击确定开始导入！"),
                          platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
       return false;
+    // Copied records that keep running totals keep what they had there, as
+    // the window's import decides by the list's table.
+    transfer::AppendedRows appended;
+    if (const std::optional<bills::RecordKind> kind = bills::KindOfTable(group.mainTable);
+        kind && bills::InfoOf(*kind).keepsTotals)
+      appended = [kind](core::DbTool& target, const QList<qint64>& ids) {
+        return bills::OpenCopiedRecords(target, *kind, ids, platform::Now(), params::gUserName);
+      };
     const std::optional<transfer::AppendResult> r = transfer::AppendTableGroup(source, db(), group, &why, appended);
     source.Close();
     if (!r) platform::Warn(QStringLiteral("导入失败，没有导入任何记录：") + why);
@@ -510,7 +517,7 @@ std::optional<Pending> WalkLists::copyPartners(Draw& d, QString& text) {
   const transfer::TableGroup group{c.tableGroup, c.tableName, doclist::PropCopyTables(tabs.tabs)};
   return Impl::withNeeds({Need{c.msgID, 7}, Need{params::kOperatorsRightCommand, 1, false, true, true, c.msgID},
                           Need{params::kUserSettingsCommand, 1, false, true, true, c.msgID}},
-                         Pending{text, [this, path, group, c] { return d_->importGroup(path, group, c, {}); }, false});
+                         Pending{text, [this, path, group, c] { return d_->importGroup(path, group, c); }, false});
 }
 
 std::optional<Pending> WalkLists::tabBill(Draw& d, QString& text, WalkOffice& office) {
@@ -608,12 +615,7 @@ std::optional<Pending> WalkLists::copyMembers(Draw& d, QString& text) {
   // The import asks the list's print-and-export right and the administrator's.
   return Impl::withNeeds({Need{c.msgID, 7}, Need{params::kOperatorsRightCommand, 1}, Need{params::kUserSettingsCommand, 1}},
                          Pending{text,
-                 [this, path, group, c] {
-                   // Copied members keep the balances they had there, as the window's import does.
-                   return d_->importGroup(path, group, c, [](core::DbTool& target, const QList<qint64>& ids) {
-                     return bills::mdlJxc::OpenCopiedMembers(target, ids, platform::Now(), params::gUserName);
-                   });
-                 },
+                 [this, path, group, c] { return d_->importGroup(path, group, c); },
                  false});
 }
 
