@@ -419,4 +419,27 @@ qint64 RowsNamingKey(core::DbTool& db, RecordKind kind, const QString& key, cons
   return total;
 }
 
+QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id,
+                           const QVariant& value) {
+  const QString key = value.toString().trimmed();
+  if (key.isEmpty()) return {};
+  for (const RecordKind kind : AllKinds())
+    for (const Naming& n : NamingsIn(db, kind)) {
+      if (!n.held || !n.keyColumn || table.compare(Utf8(n.table), Qt::CaseInsensitive) != 0 ||
+          column.compare(Utf8(n.keyColumn), Qt::CaseInsensitive) != 0)
+        continue;
+      // Only a row of the books this naming holds (a service line names a
+      // technician; another line's column is free text).
+      QString named = QStringLiteral("Select Count(*) From %1 Where ID=? And (%2)").arg(Utf8(n.table), Utf8(n.held));
+      if (n.where) named += QStringLiteral(" And (%1)").arg(Utf8(n.where));
+      if (db.Scalar(named, {id}).toLongLong() == 0) continue;
+      const KindInfo& k = InfoOf(kind);
+      if (db.Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?").arg(Utf8(k.table), Utf8(k.keyColumn)), {key})
+              .toLongLong() > 0)
+        continue;
+      return QStringLiteral("%1[%2]不存在，不能保存！").arg(KindCaption(kind), key);
+    }
+  return {};
+}
+
 }  // namespace bills

@@ -152,4 +152,11 @@ bool DeleteParts(core::DbTool& db, RecordKind kind, const RecordKey& record);
 qint64 RowsNamingKey(core::DbTool& db, RecordKind kind, const QString& key, const QString& name = {},
                      bool withName = false);
 
+// Why `value` may not be typed into `column` of the row `id` of `table`: the
+// column names, on that row, a record of the books by its key and no record
+// has that key ("技师资料[备注1]不存在，不能保存！"); empty when it may (an
+// empty value names nobody).
+QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id,
+                           const QVariant& value);
+
 }  // namespace bills

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "bills/Namings.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "dictionaries/mdlIndex.h"
@@ -149,6 +150,11 @@ bool LineWriter::SetCell(qint64 id, const QString& column, const QVariant& value
   if (valued && d_->road == LineRoad::SettledBill)
     return d_->refuse(QStringLiteral("该账单已经结账，不能修改消费的数量、单价、金额或项目！"));
   core::DbTool& db = d_->db();
+  // A cell that names a record (a service line's technician) names one that
+  // exists: the books keep no line under a record nobody has.
+  if (const QString missing = bills::MissingNamedRecord(db, QStringLiteral("Hotel_XFMX"), column, id, value);
+      !missing.isEmpty())
+    return d_->refuse(missing);
   core::RecordsetPtr was = db.OpenRecordset(
       QStringLiteral("Select CLCode, CKName, MtlType, IsRoom, TDFlag, BillCode From Hotel_XFMX Where ID=?"), {id});
   if (!was) return d_->fail();

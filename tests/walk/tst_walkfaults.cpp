@@ -76,6 +76,8 @@ class TestWalkFaults : public QObject {
   void roomChargeGivenAwayMovesNoStock();
   void lookOnlyClerkCannotSettleWhatIsOwed_data();
   void lookOnlyClerkCannotSettleWhatIsOwed();
+  void settledServiceLineKeepsATechnicianWhoExists_data();
+  void settledServiceLineKeepsATechnicianWhoExists();
 };
 
 // Two desks: one checked a group out while the other took a deposit on it;
@@ -399,6 +401,55 @@ void TestWalkFaults::lookOnlyClerkCannotSettleWhatIsOwed() {
   QVERIFY2(!result.broken, qPrintable(result.log.join(u'\n') + u'\n' + (result.broken ? result.broken->what : QString())));
   QCOMPARE(result.clerk, 1);
   QCOMPARE(result.denied, 1);
+}
+
+void TestWalkFaults::settledServiceLineKeepsATechnicianWhoExists_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("written");
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine);
+    QTest::newRow(qPrintable(e + QStringLiteral(" no technician's code"))) << engine << QStringLiteral("备注1") << false;
+    QTest::newRow(qPrintable(e + QStringLiteral(" another technician"))) << engine << QStringLiteral("J01") << true;
+  }
+}
+
+// 历史明细's line grid: a settled service line's technician (CodeEx) typed
+// over with a code no technician has was stored, the line then naming
+// nobody (seed 10, step 82; shortest: the service added, the bill checked
+// out, the cell typed). Another technician's code is taken.
+void TestWalkFaults::settledServiceLineKeepsATechnicianWhoExists() {
+  QFETCH(int, engine);
+  QFETCH(QString, typed);
+  QFETCH(bool, written);
+  if (engine == 1) TV_REQUIRE_PG();
+  walktest::WalkSet set;
+  QString error;
+  QVERIFY2(set.open(engine, &error), qPrintable(error));
+  set.prompter().setYesChance(100);
+  set.desk().setClerkSteps(false);
+  for (const walktest::WalkStep& step :
+       walktest::StepsFromText(QStringLiteral("AddLines#1119005533, RetypeLine#2264878823"))) {
+    QString text;
+    std::optional<walktest::Pending> p = set.desk().prepare(step, text);
+    QVERIFY2(p && p->ok(), qPrintable(text + u' ' + set.prompter().lastMessage()));
+  }
+  core::DbTool& db = set.books().db();
+  const qint64 line = db.Scalar(QStringLiteral("Select Min(ID) From Hotel_XFMX Where MtlType=1 And CodeEx<>? And CodeEx<>''"),
+                                {typed})
+                          .toLongLong();
+  QVERIFY2(line > 0, "no service line");
+  const QString before = db.Scalar(QStringLiteral("Select CodeEx From Hotel_XFMX Where ID=?"), {line}).toString();
+  frontdesk::LineCellEdit edit;
+  edit.table = QStringLiteral("Hotel_XFMX");
+  edit.key = QStringLiteral("CodeEx");
+  edit.text = typed;
+  edit.id = line;
+  QCOMPARE(frontdesk::WriteLineCell(set.books().session(), 1195, edit, {}), written);
+  QCOMPARE(db.Scalar(QStringLiteral("Select CodeEx From Hotel_XFMX Where ID=?"), {line}).toString(), written ? typed : before);
+  if (!written) QCOMPARE(set.prompter().lastMessage(), QStringLiteral("技师资料[备注1]不存在，不能保存！"));
+  const testsupport::BooksReport report = testsupport::CheckBooks(db);
+  QVERIFY2(report.read && report.breaks.empty(), qPrintable(report.text()));
 }
 
 TV_TEST_GUILESS_MAIN(TestWalkFaults)
