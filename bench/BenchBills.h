@@ -25,8 +25,9 @@ struct SalesDelivery {
 inline SalesDelivery MakeSalesDelivery(int serial, const QString& partnerCode, const QString& partnerName,
                                        const QStringList& goodsCodes, int member = 0) {
   SalesDelivery d;
-  d.order =
-      billstest::Header(int(bills::OrderType::SalesDelivery), QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')));
+  // A member's bill is of a member kind (his ID in ObjID names him).
+  const bills::OrderType kind = member != 0 ? bills::OrderType::PointsAward : bills::OrderType::SalesDelivery;
+  d.order = billstest::Header(int(kind), QStringLiteral("XS%1").arg(serial, 6, 10, QChar('0')));
   billstest::SetPartner(d.order, partnerCode, partnerName);
   d.order.ObjID = member;
   if (member != 0) d.order.SKMode = QStringLiteral("储值卡扣除");
@@ -44,7 +45,6 @@ inline bool SaveSalesDelivery(billstest::Books& b, SalesDelivery& d) {
   s.order = &d.order;
   s.isNew = true;
   s.goodsGrid = d.grid.get();
-  s.memberID = d.member;
   return bills::mdlJxc::SaveOrderPosted(b.session(), s);
 }
 

@@ -70,6 +70,12 @@ constexpr bool IsOrderKind(int orderType) { return orderType < 20; }
 constexpr bool IsStockKind(int orderType) { return orderType > 20 && orderType < 60; }
 constexpr bool IsNoKind(int orderType) { return orderType == 20 || orderType == 60; }
 constexpr bool MovesStock(int orderType) { return orderType > 10; }
+// The member bills: a member's own kinds, whose ObjID is the member's ID
+// (every other kind's ObjID is the record of its partner, a vendor or a
+// customer), counted in his totals.
+constexpr bool IsMemberKind(int orderType) {
+  return orderType == int(OrderType::PointsAward) || orderType == int(OrderType::PointsRedeem);
+}
 // The production bills: plan, processing order, cost bill, acceptance.
 constexpr bool IsProductionKind(int orderType) {
   return orderType >= int(OrderType::ProductionPlan) && orderType <= int(OrderType::ProductionAcceptance);

@@ -80,13 +80,25 @@ bool drawBillIds(core::DbTool& db, BillSave& s, qint32& headerId, std::optional<
   return true;
 }
 
-// A member's bill moves his totals by what its write changed (read on the
-// bill's code before and after; a re-save under another member moves the
-// share from one to the other). Not a member's bill: nothing is read.
-MemberRows memberBill(int memberID, const QString& code) {
+// A member's bill (of his kinds, his ID in ObjID) moves his totals by what
+// its write changed, whichever window saved it (read on the bill's code
+// before and after; a re-save under another member moves the share from one
+// to the other). Another kind's bill names no member: nothing is read.
+MemberRows memberBill(int orderType, const QString& code) {
   MemberRows rows;
-  if (memberID != 0 && !code.isEmpty()) rows.bills << code;
+  if (IsMemberKind(orderType) && !code.isEmpty()) rows.bills << code;
   return rows;
+}
+
+// A stored bill is written by one workstation at a time: what a save reads
+// of it before it writes (its partner's and member's shares, its lines'
+// stock) is what the last save committed, and the totals it moves by the
+// difference count each save once.
+bool lockStoredBill(core::DbTool& db, int orderType, const QString& code) {
+  const QString header = GetTableName(orderType);
+  if (code.isEmpty() || header.isEmpty() || !db.TableColumns(header).contains(QStringLiteral("Code"), Qt::CaseInsensitive))
+    return true;
+  return core::LockRows(db, header, QStringLiteral("Code"), {code});
 }
 
 // The main goods of an assembly or disassembly bill, marked IsZZCX 1.
@@ -382,6 +394,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   const QString storedCode = s.isNew ? QString() : (s.loaded ? s.loaded->Code : o.Code);
   const bool ok = RunUnit(*db, [&] {
     if (!stillAsRead(*db, s, storedCode)) return false;
+    if (!lockStoredBill(*db, o.OrderType(), storedCode)) return false;
     // The stock moves by what the bill's own lines change.
     goods::mdlMtl::StockMoves moves(*db);
     const bool tracked = movesGoods(o.OrderType());
@@ -392,7 +405,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     const std::optional<PartnerShare> shareBefore =
         s.isNew ? std::optional<PartnerShare>(PartnerShare{}) : StoredPartnerShare(*db, o.OrderType(), storedCode);
     if (!shareBefore) return false;
-    MemberTotalsFollow members(*db, memberBill(s.memberID, storedCode));
+    MemberTotalsFollow members(*db, memberBill(o.OrderType(), storedCode));
     if (!members.ok()) return false;
     const Lines kind = lineKind(o.OrderType());
     const bool withLines = (kind == Lines::Goods && s.goodsGrid) || ((kind == Lines::Fees || kind == Lines::Voucher) && s.lineGrid);
@@ -410,7 +423,7 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
     std::optional<DrawnLineIds> lineIds;
     if (s.isNew && !drawBillIds(*db, s, headerId, lineIds)) return false;
     if (!(s.isNew ? AddOrder(o, headerId) : EditOrder(o))) return false;
-    if (o.Code != storedCode) members.added() = memberBill(s.memberID, o.Code);
+    if (o.Code != storedCode) members.added() = memberBill(o.OrderType(), o.Code);
     if (tracked && stockFromWrittenLines(s)) moves.TrackWritten(o.Code);
     else if (tracked) moves.TrackNew(o.Code);
     // The lines as stored: what leaves the bill on a re-save has its
@@ -432,10 +445,8 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
       if (!stored.empty() && !undoDroppedLines(s, stored)) return false;
     }
     if (s.extraWrites && !s.extraWrites(*db)) return false;
-    // The header as written gives the share, unless a caller's writes came
-    // after it.
-    const std::optional<PartnerShare> shareAfter =
-        s.extraWrites ? StoredPartnerShare(*db, o.OrderType(), o.Code) : std::optional(WrittenPartnerShare(o));
+    // The header as written gives the share, read by the rule's one statement.
+    const std::optional<PartnerShare> shareAfter = StoredPartnerShare(*db, o.OrderType(), o.Code);
     if (!shareAfter || !MovePartnerTotals(*db, *shareBefore, *shareAfter) || !members.Finish()) return false;
     return moves.Finish();
   });
@@ -447,37 +458,39 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& s) {
   return ok;
 }
 
-bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order) {
   const goods::SessionScope inSession(session);
-  return DeleteOrderPosted(order, memberID);
+  return DeleteOrderPosted(order);
 }
 
-bool DeleteOrderPosted(clsOrder& order, int memberID) {
+bool DeleteOrderPosted(clsOrder& order) {
   core::DbTool* db = AccountDb();
   if (!db) return false;
   return RunUnit(*db, [&] {
+    if (!lockStoredBill(*db, order.OrderType(), order.Code)) return false;
     goods::mdlMtl::StockMoves moves(*db);
     if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
-    MemberTotalsFollow members(*db, memberBill(memberID, order.Code));
+    MemberTotalsFollow members(*db, memberBill(order.OrderType(), order.Code));
     if (!shareBefore || !members.ok() || !DelOrder(order)) return false;
     return undoPostings(*db, order, lines, fees, members, *shareBefore) && moves.Finish();
   });
 }
 
-bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID) {
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order) {
   const goods::SessionScope inSession(session);
   core::DbTool* db = AccountDb();
   const int flagE = order.FlagE;
   const bool ok = RunUnit(*db, [&] {
+    if (!lockStoredBill(*db, order.OrderType(), order.Code)) return false;
     goods::mdlMtl::StockMoves moves(*db);
     if (movesGoods(order.OrderType()) && !moves.Track(order.Code)) return false;
     const auto lines = StoredMtls(order);
     const auto fees = StoredFees(order);
     const std::optional<PartnerShare> shareBefore = StoredPartnerShare(*db, order.OrderType(), order.Code);
-    MemberTotalsFollow members(*db, memberBill(memberID, order.Code));
+    MemberTotalsFollow members(*db, memberBill(order.OrderType(), order.Code));
     if (!shareBefore || !members.ok() || !VoidOrder(order)) return false;
     return undoPostings(*db, order, lines, fees, members, *shareBefore) && moves.Finish();
   });

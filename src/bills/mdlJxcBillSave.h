@@ -50,8 +50,6 @@ struct BillSave {
   PartnerAsRead partner;
   // The main goods of an assembly or disassembly bill (58).
   goods::MtlPtr mainLine;
-  // The member whose totals the bill moves (0: none).
-  int memberID = 0;
   // The code date of a usage bill derived from a purchase receipt (today when invalid).
   QDate codeDate;
   // Further writes of the same unit (anti-counterfeit codes …); false undoes the save.
@@ -70,14 +68,14 @@ bool SaveOrderPosted(const params::AccountSession& session, BillSave& save);
 
 // Deletes the stored bill (found by ID and order type) with its lines and
 // review opinions, and brings back in line what it posted: the bills its
-// lines referenced, the stock cache and cost prices, partner totals, and the
-// member's totals when memberID is given.
-bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
+// lines referenced, the stock cache and cost prices, partner totals, and a
+// member bill's member's totals.
+bool DeleteOrderPosted(const params::AccountSession& session, clsOrder& order);
 // The same for a posting that runs inside another one's unit of work (a
 // derived bill replacing its earlier copies), in the caller's session.
-bool DeleteOrderPosted(clsOrder& order, int memberID = 0);
+bool DeleteOrderPosted(clsOrder& order);
 // Voids it (FlagE -1, lines EditFlag -1) with the same postings.
-bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order, int memberID = 0);
+bool VoidOrderPosted(const params::AccountSession& session, clsOrder& order);
 
 // The stored goods lines / fee lines of a bill, in OrderNo order.
 std::vector<goods::MtlPtr> StoredMtls(const clsOrder& order);

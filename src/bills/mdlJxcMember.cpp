@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "bills/BillsContext.h"
+#include "bills/OrderTypes.h"
 #include "params/SettleWords.h"
 #include "core/db/IdCounter.h"
 #include "core/db/Recordset.h"
@@ -23,52 +24,117 @@ struct MemberSums {
   Decimal balance, points, spent, cardSpent;
 };
 
-// What the member's rows make of his totals; nullopt when a sum cannot be read.
-std::optional<MemberSums> SumMember(core::DbTool& db, int memberID, const QString& memberCode) {
-  const QString card = params::Word(params::PayMode::StoredValueCard);
-  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
-  const QString bills = QStringLiteral("From jxc_iock Where ObjID=?") + live;
-  const auto p = SumOf(db, QStringLiteral("Select Sum(JFValue) From mem_pay Where ObjID=?"), {memberID});
-  const auto x = SumOf(db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills, {memberID});
-  const auto xc = SumOf(db, QStringLiteral("Select Sum(-1*TotalPrice*InOutType) ") + bills + QStringLiteral(" And SKMode=?"),
-                        {memberID, card});
-  const auto f = SumOf(db, QStringLiteral("Select Sum(TotalPrice) From hotel_sfb Where CustomerCode=?"), {memberCode});
-  // The card pays what was still to receive (SSMoney): a cash deposit
-  // already paid part of the bill's total.
-  const auto h = SumOf(db, QStringLiteral("Select Sum(SSMoney) From hotel_sfb Where CustomerCode=? And SKMode=?"),
-                       {memberCode, card});
-  // What his card paid into a guest bill's deposit (the card's part of an
-  // on-account checkout whose rest was settled later) stays spent.
-  const auto hd = SumOf(db, QStringLiteral("Select Sum(TotalPrice) From hotel_yjgl Where CustomerCode=? And SKMode=?"),
-                        {memberCode, card});
-  const auto j1 = SumOf(db, QStringLiteral("Select Sum(JF) From mem_pay Where ObjID=?"), {memberID});
-  const auto j2 = SumOf(db, QStringLiteral("Select Sum(-1*TotalJF) ") + bills + QStringLiteral(" And OrderType=47"), {memberID});
-  const auto j3 = SumOf(db, QStringLiteral("Select Sum(TotalJF) ") + bills + QStringLiteral(" And OrderType=46"), {memberID});
-  if (!p || !x || !xc || !f || !h || !hd || !j1 || !j2 || !j3) return std::nullopt;
-  MemberSums s;
-  s.cardSpent = *xc + *h + *hd;
-  s.balance = *p - s.cardSpent;
-  s.points = *j1 + *j2 + *j3;
-  s.spent = *x + *f;
-  return s;
+QString marks(qsizetype n) {
+  QStringList m;
+  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QLatin1Char(','));
 }
 
-bool RecomputeMember(core::DbTool* db, int memberID, const QString& memberCode) {
+// Which rows of each source the rule takes: a condition on the source's
+// alias (P top-ups, J bills, S settlements, Y card deposits, M the member a
+// settlement or deposit names) with its values; an empty condition leaves
+// the source out.
+struct ShareSource {
+  QString where;
+  QVariantList values;
+};
+struct ShareSources {
+  ShareSource topUps, bills, settlements, deposits;
+};
+
+// The one statement of the rule: each member the rows name with what they
+// add to his totals. A top-up adds its value and points; a bill of his kinds
+// (46 awards points, 47 takes them back; a vendor's or customer's bill
+// carries its partner's ID in the same column) adds what went out to him,
+// by card too when he paid by card; a settlement at the desk, by his card
+// number, adds its total and, paid by card, what the card paid (SSMoney: a
+// cash deposit may have paid part of it); his card's part of a guest bill's
+// deposit stays spent. Taken over his rows it gives his totals, over the
+// rows one write touches their shares.
+std::optional<MemberShares> ReadShares(core::DbTool& db, const ShareSources& from) {
+  const QString card = params::Word(params::PayMode::StoredValueCard);
+  QStringList parts;
+  QVariantList values;
+  if (!from.topUps.where.isEmpty()) {
+    parts << QStringLiteral("Select P.ObjID As MemberID, P.JFValue As PaidIn, P.JF As Points, 0 As Spent, 0 As CardSpent "
+                            "From Mem_Pay P Where ") +
+                 from.topUps.where;
+    values << from.topUps.values;
+  }
+  if (!from.bills.where.isEmpty()) {
+    const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And J.FlagE>-1") : QString();
+    parts << QStringLiteral("Select J.ObjID As MemberID, 0 As PaidIn, Case When J.OrderType=%1 Then J.TotalJF "
+                            "When J.OrderType=%2 Then -1*J.TotalJF Else 0 End As Points, -1*J.TotalPrice*J.InOutType As Spent, "
+                            "Case When J.SKMode=? Then -1*J.TotalPrice*J.InOutType Else 0 End As CardSpent From JXC_IOCK J "
+                            "Where J.OrderType In (%1,%2)%3 And ")  // IsMemberKind
+                     .arg(Code(OrderType::PointsAward))
+                     .arg(Code(OrderType::PointsRedeem))
+                     .arg(live) +
+                 from.bills.where;
+    values << card << from.bills.values;
+  }
+  // Settlements and deposits name the member by his card number: an empty
+  // one is a walk-in guest's.
+  if (!from.settlements.where.isEmpty()) {
+    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, S.TotalPrice As Spent, "
+                            "Case When S.SKMode=? Then S.SSMoney Else 0 End As CardSpent "
+                            "From Hotel_SFB S Join Member M On M.Code=S.CustomerCode Where Trim(M.Code)<>'' And ") +
+                 from.settlements.where;
+    values << card << from.settlements.values;
+  }
+  if (!from.deposits.where.isEmpty()) {
+    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, 0 As Spent, Y.TotalPrice As CardSpent "
+                            "From Hotel_YJGL Y Join Member M On M.Code=Y.CustomerCode Where Y.SKMode=? And Trim(M.Code)<>'' And ") +
+                 from.deposits.where;
+    values << card << from.deposits.values;
+  }
+  MemberShares out;
+  if (parts.isEmpty()) return out;
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select MemberID, Sum(PaidIn) As PaidIn, Sum(Points) As Points, Sum(Spent) As Spent, "
+                     "Sum(CardSpent) As CardSpent From (%1) t Group By MemberID")
+          .arg(parts.join(QStringLiteral(" Union All "))),
+      values);
+  if (!rs) return std::nullopt;
+  for (; !rs->Eof(); rs->MoveNext())
+    out[rs->Int(QStringLiteral("MemberID"))] = {rs->Dec(QStringLiteral("PaidIn")), rs->Dec(QStringLiteral("Points")),
+                                                rs->Dec(QStringLiteral("Spent")), rs->Dec(QStringLiteral("CardSpent"))};
+  return out;
+}
+
+MemberSums SumsOfShare(const MemberShare& s) { return {s.paidIn - s.cardSpent, s.points, s.spent, s.cardSpent}; }
+
+// What the member's rows make of his totals; nullopt when they cannot be read.
+std::optional<MemberSums> SumMember(core::DbTool& db, qint64 memberID) {
+  const ShareSource his{QStringLiteral("P.ObjID=?"), {memberID}};
+  const std::optional<MemberShares> shares =
+      ReadShares(db, {his, {QStringLiteral("J.ObjID=?"), {memberID}}, {QStringLiteral("M.ID=?"), {memberID}},
+                      {QStringLiteral("M.ID=?"), {memberID}}});
+  if (!shares) return std::nullopt;
+  const auto found = shares->find(memberID);
+  return SumsOfShare(found == shares->end() ? MemberShare{} : found->second);
+}
+
+bool WriteMemberSums(core::DbTool& db, qint64 memberID, const MemberSums& s) {
+  if (!db.Execute(QStringLiteral("Update Member Set TotalJE =? ,TotalJF=?,TotalXF=? Where ID=?"),
+                  {QVariant::fromValue(s.balance), QVariant::fromValue(s.points), QVariant::fromValue(s.spent), memberID}))
+    return false;
+  if (!db.Execute(QStringLiteral("Update Member Set TotalXFCZK =?  Where ID=?"), {QVariant::fromValue(s.cardSpent), memberID}))
+    return false;
+  // False there also means no grade applies; a failed update fails the
+  // caller's unit all the same.
+  params::mdlSystem::UpdateMemberGrade(db, memberID, s.points);
+  return true;
+}
+
+bool RecomputeMember(core::DbTool* db, qint64 memberID) {
   if (!db) return false;
   const bool ok = RunUnit(*db, core::ScopedTransaction::Nesting::Whole, [&] {
-    const std::optional<MemberSums> s = SumMember(*db, memberID, memberCode);
-    if (!s) return false;
-    if (!db->Execute(QStringLiteral("Update Member Set TotalJE =? ,TotalJF=?,TotalXF=? Where ID=?"),
-                     {QVariant::fromValue(s->balance), QVariant::fromValue(s->points), QVariant::fromValue(s->spent),
-                      memberID}))
-      return false;
-    if (!db->Execute(QStringLiteral("Update Member Set TotalXFCZK =?  Where ID=?"),
-                     {QVariant::fromValue(s->cardSpent), memberID}))
-      return false;
-    // False there also means no grade applies; a failed update fails this
-    // unit's commit all the same.
-    params::mdlSystem::UpdateMemberGrade(*db, memberID, s->points);
-    return true;
+    // Under his row's lock: another desk's move of his totals waits for
+    // this one, and the sums read next count what it committed before.
+    if (!core::LockRows(*db, QStringLiteral("Member"), QStringLiteral("ID"), {memberID})) return false;
+    const std::optional<MemberSums> s = SumMember(*db, memberID);
+    return s && WriteMemberSums(*db, memberID, *s);
   });
   if (!ok) goods::kJxcLog.Error(QStringLiteral("UpdateMemberTotal"), QStringLiteral("cOrder"), db->LastError());
   return ok;
@@ -88,41 +154,94 @@ bool UpdateMemberTotal(const QString& table, int memberID, const QString& member
     goods::ProgressOff(QString());
     return true;
   }
-  const bool ok = RecomputeMember(AccountDb(), memberID, memberCode);
+  const bool ok = RecomputeMember(AccountDb(), memberID);
   goods::ProgressOff(QString());
   return ok;
 }
 
 bool RecomputeMemberTotals(core::DbTool& db, qint64 memberID, const QString& memberCode) {
   if (memberCode.trimmed().isEmpty()) return true;
-  return RecomputeMember(&db, int(memberID), memberCode);
+  return RecomputeMember(&db, memberID);
+}
+
+namespace {
+
+// The members' totals from their rows as they stand, in bulk (`ids`: those
+// members; none: every member); with `keep`, what each had beyond the rows
+// left (his balance and points) is kept by an opening top-up row. Only the
+// members whose stored totals differ are written and graded again.
+bool settleMembers(core::DbTool& db, const std::optional<QList<qint64>>& ids, const std::optional<OpeningRow>& keep) {
+  if (ids && ids->isEmpty()) return true;
+  QString only;
+  QVariantList onlyValues;
+  if (ids) {
+    only = QStringLiteral(" In (%1)").arg(marks(ids->size()));
+    for (const qint64 id : *ids) onlyValues << id;
+  }
+  const ShareSource all{only.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("P.ObjID") + only, onlyValues};
+  const std::optional<MemberShares> shares =
+      ReadShares(db, {all, {only.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("J.ObjID") + only, onlyValues},
+                      {only.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("M.ID") + only, onlyValues},
+                      {only.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("M.ID") + only, onlyValues}});
+  if (!shares) return false;
+  core::RecordsetPtr m = db.OpenRecordset(
+      QStringLiteral("Select ID, TotalJE, TotalJF, TotalXF, TotalXFCZK From Member") +
+          (only.isEmpty() ? QString() : QStringLiteral(" Where ID") + only),
+      onlyValues);
+  if (!m) return false;
+  struct Settled {
+    qint64 id;
+    MemberSums sums;
+    Decimal openingMoney, openingPoints;
+  };
+  std::vector<Settled> changed;
+  int openings = 0;
+  for (; !m->Eof(); m->MoveNext()) {
+    const qint64 id = m->Int(QStringLiteral("ID"));
+    const auto found = shares->find(id);
+    Settled s{id, SumsOfShare(found == shares->end() ? MemberShare{} : found->second), {}, {}};
+    if (keep) {
+      s.openingMoney = (m->Dec(QStringLiteral("TotalJE")) - s.sums.balance).round(2);
+      s.openingPoints = m->Dec(QStringLiteral("TotalJF")) - s.sums.points;
+      if (!s.openingMoney.isZero() || !s.openingPoints.isZero()) ++openings;
+      s.sums.balance += s.openingMoney;
+      s.sums.points += s.openingPoints;
+    }
+    if (s.sums.balance != m->Dec(QStringLiteral("TotalJE")) || s.sums.points != m->Dec(QStringLiteral("TotalJF")) ||
+        s.sums.spent != m->Dec(QStringLiteral("TotalXF")) || s.sums.cardSpent != m->Dec(QStringLiteral("TotalXFCZK")) ||
+        !s.openingMoney.isZero() || !s.openingPoints.isZero())
+      changed.push_back(s);
+  }
+  std::optional<qint64> next;
+  if (openings > 0) {
+    next = core::DrawIds(db, QStringLiteral("Mem_Pay"), QStringLiteral("ID"), openings);
+    if (!next) return false;
+  }
+  for (const Settled& s : changed) {
+    if (!s.openingMoney.isZero() || !s.openingPoints.isZero()) {
+      const qint64 pay = (*next)++;
+      if (!db.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, BillDate, JFValue, JF, BillMan, Remark) "
+                                     "Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {pay, s.id, QStringLiteral("期初-") + QString::number(pay), keep->when,
+                       QVariant::fromValue(s.openingMoney), QVariant::fromValue(s.openingPoints), keep->user, keep->remark}))
+        return false;
+    }
+    if (!WriteMemberSums(db, s.id, s.sums)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SettleMemberTotals(core::DbTool& db, const std::optional<OpeningRow>& keep) {
+  const bool ok = RunUnit(db, core::ScopedTransaction::Nesting::Whole, [&] { return settleMembers(db, std::nullopt, keep); });
+  if (!ok) goods::kJxcLog.Error(QStringLiteral("SettleMemberTotals"), QStringLiteral("Member"), db.LastError());
+  return ok;
 }
 
 bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const QDateTime& when, const QString& user) {
   const bool ok = RunUnit(db, core::ScopedTransaction::Nesting::Whole, [&] {
-    for (const qint64 id : memberIDs) {
-      const core::RecordsetPtr m = db.OpenRecordset(QStringLiteral("Select Code, TotalJE, TotalJF From Member Where ID=?"), {id});
-      if (!m) return false;
-      if (m->Eof()) continue;
-      const QString code = m->Text(QStringLiteral("Code"));
-      const std::optional<MemberSums> rows = SumMember(db, int(id), code);
-      if (!rows) return false;
-      // What he had there beyond the rows that came along (his card
-      // payments stay with that set's bills): one opening row holds it.
-      const Decimal money = (m->Dec(QStringLiteral("TotalJE")) - rows->balance).round(2);
-      const Decimal points = m->Dec(QStringLiteral("TotalJF")) - rows->points;
-      if (!money.isZero() || !points.isZero()) {
-        const std::optional<qint64> pay = core::DrawIds(db, QStringLiteral("Mem_Pay"), QStringLiteral("ID"));
-        if (!pay) return false;
-        if (!db.Execute(QStringLiteral("Insert Into Mem_Pay (ID, ObjID, BillCode, BillDate, JFValue, JF, BillMan, Remark) "
-                                       "Values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {*pay, id, QStringLiteral("期初-") + QString::number(*pay), when, QVariant::fromValue(money),
-                         QVariant::fromValue(points), user, QStringLiteral("从其他账套导入时的期初余额")}))
-          return false;
-      }
-      if (!code.trimmed().isEmpty() && !RecomputeMember(&db, int(id), code)) return false;
-    }
-    return true;
+    return settleMembers(db, memberIDs, OpeningRow{when, user, QStringLiteral("从其他账套导入时的期初余额")});
   });
   if (!ok) goods::kJxcLog.Error(QStringLiteral("OpenCopiedMembers"), QStringLiteral("Member"), db.LastError());
   return ok;
@@ -130,68 +249,42 @@ bool OpenCopiedMembers(core::DbTool& db, const QList<qint64>& memberIDs, const Q
 
 namespace {
 
-QString marks(qsizetype n) {
-  QStringList m;
-  for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QLatin1Char(','));
-}
-
 void append(QStringList& to, const QStringList& keys) {
   for (const QString& k : keys)
     if (!to.contains(k)) to << k;
 }
 
+ShareSource keyed(const QString& column, const QVariantList& keys) {
+  if (keys.isEmpty()) return {};
+  return {QStringLiteral("%1 In (%2)").arg(column, marks(keys.size())), keys};
+}
+
+QVariantList listOf(const QStringList& keys) {
+  QVariantList v;
+  for (const QString& k : keys) v << k;
+  return v;
+}
+QVariantList listOf(const QList<qint64>& keys) {
+  QVariantList v;
+  for (const qint64 k : keys) v << k;
+  return v;
+}
+
 }  // namespace
 
 std::optional<MemberShares> StoredMemberShares(core::DbTool& db, const MemberRows& rows) {
-  MemberShares out;
-  if (rows.empty()) return out;
-  const QString card = params::Word(params::PayMode::StoredValueCard);
-  QStringList parts;
-  QVariantList values;
-  if (!rows.payments.isEmpty()) {
-    parts << QStringLiteral("Select ObjID As MemberID, JFValue As PaidIn, JF As Points, 0 As Spent, 0 As CardSpent "
-                            "From Mem_Pay Where ID In (%1)")
-                 .arg(marks(rows.payments.size()));
-    for (const qint64 id : rows.payments) values << id;
-  }
-  if (!rows.bills.isEmpty()) {
-    const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And J.FlagE>-1") : QString();
-    parts << QStringLiteral("Select J.ObjID As MemberID, 0 As PaidIn, Case When J.OrderType=46 Then J.TotalJF "
-                            "When J.OrderType=47 Then -1*J.TotalJF Else 0 End As Points, -1*J.TotalPrice*J.InOutType As Spent, "
-                            "Case When J.SKMode=? Then -1*J.TotalPrice*J.InOutType Else 0 End As CardSpent From JXC_IOCK J Join Member M On M.ID=J.ObjID Where J.Code In (%1)%2")
-                 .arg(marks(rows.bills.size()), live);
-    values << card;
-    for (const QString& c : rows.bills) values << c;
-  }
-  // Settlements and deposits name the member by his card number: an empty
-  // one is a walk-in guest's.
-  if (!rows.settlements.isEmpty()) {
-    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, S.TotalPrice As Spent, "
-                            "Case When S.SKMode=? Then S.SSMoney Else 0 End As CardSpent "
-                            "From Hotel_SFB S Join Member M On M.Code=S.CustomerCode "
-                            "Where S.BillCode In (%1) And Trim(M.Code)<>''")
-                 .arg(marks(rows.settlements.size()));
-    values << card;
-    for (const QString& c : rows.settlements) values << c;
-  }
-  if (!rows.depositBills.isEmpty()) {
-    parts << QStringLiteral("Select M.ID As MemberID, 0 As PaidIn, 0 As Points, 0 As Spent, Y.TotalPrice As CardSpent From Hotel_YJGL Y Join Member M On M.Code=Y.CustomerCode "
-                            "Where Y.RelBillCode In (%1) And Y.SKMode=? And Trim(M.Code)<>''")
-                 .arg(marks(rows.depositBills.size()));
-    for (const QString& c : rows.depositBills) values << c;
-    values << card;
-  }
-  core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select MemberID, Sum(PaidIn) As PaidIn, Sum(Points) As Points, Sum(Spent) As Spent, "
-                     "Sum(CardSpent) As CardSpent From (%1) t Group By MemberID")
-          .arg(parts.join(QStringLiteral(" Union All "))),
-      values);
-  if (!rs) return std::nullopt;
-  for (; !rs->Eof(); rs->MoveNext())
-    out[rs->Int(QStringLiteral("MemberID"))] = {rs->Dec(QStringLiteral("PaidIn")), rs->Dec(QStringLiteral("Points")),
-                                                rs->Dec(QStringLiteral("Spent")), rs->Dec(QStringLiteral("CardSpent"))};
-  return out;
+  return ReadShares(db, {keyed(QStringLiteral("P.ID"), listOf(rows.payments)), keyed(QStringLiteral("J.Code"), listOf(rows.bills)),
+                         keyed(QStringLiteral("S.BillCode"), listOf(rows.settlements)),
+                         keyed(QStringLiteral("Y.RelBillCode"), listOf(rows.depositBills))});
+}
+
+std::optional<MemberShares> LockedMemberShares(core::DbTool& db, const MemberRows& rows) {
+  if (!core::LockRows(db, QStringLiteral("Mem_Pay"), QStringLiteral("ID"), listOf(rows.payments)) ||
+      !core::LockRows(db, QStringLiteral("JXC_IOCK"), QStringLiteral("Code"), listOf(rows.bills)) ||
+      !core::LockRows(db, QStringLiteral("Hotel_SFB"), QStringLiteral("BillCode"), listOf(rows.settlements)) ||
+      !core::LockRows(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("RelBillCode"), listOf(rows.depositBills)))
+    return std::nullopt;
+  return StoredMemberShares(db, rows);
 }
 
 bool MoveMemberTotals(core::DbTool& db, const MemberShares& before, const MemberShares& after) {
@@ -225,7 +318,7 @@ bool MoveMemberTotals(core::DbTool& db, const MemberShares& before, const Member
 }
 
 MemberTotalsFollow::MemberTotalsFollow(core::DbTool& db, MemberRows rows)
-    : db_(db), rows_(std::move(rows)), before_(StoredMemberShares(db_, rows_)) {}
+    : db_(db), rows_(std::move(rows)), before_(LockedMemberShares(db_, rows_)) {}
 
 bool MemberTotalsFollow::Finish() {
   if (!before_) return false;

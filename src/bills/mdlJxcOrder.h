@@ -54,11 +54,16 @@ bool VoidOrder(clsOrder& order);
 bool UpdateCrmInfoByOrder(const clsOrder& order);
 // The same for the vendor (or customer) with this code and name.
 bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name);
+// Every vendor's and customer's totals from his bills as they stand, inside
+// the caller's transaction (after bills were cleared in bulk); only the
+// partners whose stored totals differ are written. False when a step failed.
+bool RecomputeAllPartnerTotals(core::DbTool& db);
 // True for the kinds whose bills move a vendor's or customer's totals.
 bool HasPartnerTotals(int orderType);
 
 // What one bill adds to its partner's totals (TotalJE, TotalYSFMoney), as
-// its stored header row says: nothing for a kind without partner totals, a
+// its stored header row says, by the same statement that sums a partner's
+// totals (UpdatePartnerTotals): nothing for a kind without partner totals, a
 // void bill where sums leave those out, or no row.
 struct PartnerShare {
   bool vendor = false;
@@ -69,9 +74,6 @@ struct PartnerShare {
 // The share of the stored bill of that kind and code; nullopt when it
 // could not be read.
 std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code);
-// The share of a header just written from these values (what
-// StoredPartnerShare would read back while nothing else wrote the row).
-PartnerShare WrittenPartnerShare(const clsOrder& order);
 // Moves the partners' stored totals by what a bill's write changed: the
 // share it had is taken off its partner then, the share it has is added to
 // its partner now (the same partner or another). The totals stay the sums

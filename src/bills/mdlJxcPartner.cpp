@@ -2,9 +2,12 @@
 // a vendor or customer: recomputed from all of the partner's bills, or moved
 // by what one bill's save changed.
 
+#include <map>
+
 #include "bills/BillsContext.h"
 #include "bills/OrderTypes.h"
 #include "bills/mdlJxcOrder.h"
+#include "core/db/Recordset.h"
 #include "core/db/UnitOfWork.h"
 #include "goods/GoodsLogs.h"
 
@@ -12,91 +15,136 @@ namespace bills::mdlJxc {
 
 namespace {
 
-bool vendorKind(int t) {
-  return t == OrderType::PurchaseReceipt || t == OrderType::PurchaseReturn || t == OrderType::Payment;
+// The kinds of a partner's bills: goods bills (in the JXC_IOCK headers) and
+// the money bill that settles them (JXC_SFB).
+struct PartnerKinds {
+  QList<int> goods;
+  int money;
+  bool has(int t) const { return goods.contains(t) || t == money; }
+  QString goodsList() const {
+    QStringList l;
+    for (const int k : goods) l << QString::number(k);
+    return l.join(QLatin1Char(','));
+  }
+};
+const PartnerKinds& kindsOf(bool vendor) {
+  static const PartnerKinds vendors{{Code(OrderType::PurchaseReceipt), Code(OrderType::PurchaseReturn)},
+                                    Code(OrderType::Payment)};
+  static const PartnerKinds customers{
+      {Code(OrderType::SalesDelivery), Code(OrderType::CustomerSale), Code(OrderType::SalesReturn)}, Code(OrderType::Receipt)};
+  return vendor ? vendors : customers;
 }
-bool customerKind(int t) {
-  return t == OrderType::SalesDelivery || t == OrderType::SalesReturn || t == OrderType::CustomerSale ||
-         t == OrderType::Receipt;
-}
+bool vendorKind(int t) { return kindsOf(true).has(t); }
+bool moneyKind(int t) { return t == kindsOf(true).money || t == kindsOf(false).money; }
 
 }  // namespace
 
-bool HasPartnerTotals(int orderType) { return vendorKind(orderType) || customerKind(orderType); }
-
-bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name) {
-  const QString nameColumn = vendor ? QStringLiteral("Vender") : QStringLiteral("Customer");
-  const QString stock = vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
-                               : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
-  const QString money = vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
-  const QString partner = QStringLiteral(" And CustomerCode=? And %1=?").arg(nameColumn);
-  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1 ") : QString();
-  const QVariantList params{code, name};
-  // Part of the caller's unit (a bill whose totals fail is not saved).
-  return core::RunJoined(db, true, [&] {
-    const auto a = SumOf(db, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stock + partner + live,
-                         params);
-    const auto p = SumOf(db, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where ") + money + partner + live, params);
-    if (!a || !p) return false;
-    // Purchase receipts come in and sales go out: the sign makes both sides
-    // a positive net amount.
-    const core::Decimal j = vendor ? *a : -*a;
-    return db.Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?")
-                          .arg(vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer")),
-                      {QVariant::fromValue(j), QVariant::fromValue(*p), QVariant::fromValue(j - *p), code, name});
-  });
-}
+bool HasPartnerTotals(int orderType) { return kindsOf(true).has(orderType) || kindsOf(false).has(orderType); }
 
 namespace {
 
-bool moneyKind(int t) { return t == OrderType::Payment || t == OrderType::Receipt; }
-
-// A bill's share from its header's values (`direction` its InOutType).
-PartnerShare shareOf(int orderType, const QString& code, const QString& name, const core::Decimal& total, int direction,
-                     int flagE) {
-  PartnerShare share;
-  if (!HasPartnerTotals(orderType)) return share;
-  share.vendor = vendorKind(orderType);
-  if (SumsLeaveOutVoid() && flagE <= -1) return share;
-  share.code = code;
-  share.name = name;
-  // Purchase receipts come in and sales go out: the sign makes both sides
-  // a positive net amount (as the full sums do).
-  if (moneyKind(orderType))
-    share.settled = total;
-  else
-    share.business = share.vendor ? total * core::Decimal(direction) : -(total * core::Decimal(direction));
-  share.counts = true;
-  return share;
+// The one statement of a partner's totals: the rows of his bills, each with
+// what it adds. His goods bills add to the business (what came in from a
+// vendor, what went out to a customer: the sign makes both a positive net
+// amount), his payments or receipts to what is settled. `where` (with its
+// values, bound once per part) picks the rows: all of one partner's for his
+// totals, one bill's for its share. `kind` other than 0 takes only the part
+// that holds that kind.
+QString partnerRows(bool vendor, const QString& where, const QVariantList& whereValues, QVariantList& values, int kind = 0) {
+  const QString name = vendor ? QStringLiteral("Vender") : QStringLiteral("Customer");
+  const QString live = SumsLeaveOutVoid() ? QStringLiteral(" And FlagE>-1") : QString();
+  const PartnerKinds& kinds = kindsOf(vendor);
+  QStringList parts;
+  if (kind == 0 || !moneyKind(kind)) {
+    parts << QStringLiteral("Select CustomerCode As PartnerCode, %1 As Partner, %2*TotalPrice*InOutType As Business, "
+                            "0 As Settled From JXC_IOCK Where OrderType In (%3)%4 And %5")
+                 .arg(name, vendor ? QStringLiteral("1") : QStringLiteral("-1"), kinds.goodsList(), live, where);
+    values << whereValues;
+  }
+  if (kind == 0 || moneyKind(kind)) {
+    parts << QStringLiteral("Select CustomerCode As PartnerCode, %1 As Partner, 0 As Business, TotalPrice As Settled "
+                            "From JXC_SFB Where OrderType In (%2)%3 And %4")
+                 .arg(name, QString::number(kinds.money), live, where);
+    values << whereValues;
+  }
+  return parts.join(QStringLiteral(" Union All "));
 }
 
 }  // namespace
 
-std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
-  if (!HasPartnerTotals(orderType)) return PartnerShare{};
-  const bool vendor = vendorKind(orderType), money = moneyKind(orderType);
-  core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select CustomerCode, %1 As Partner, TotalPrice, %2 As Direction, FlagE From %3 "
-                     "Where Code=? And OrderType=?")
-          .arg(vendor ? QStringLiteral("Vender") : QStringLiteral("Customer"),
-               money ? QStringLiteral("1") : QStringLiteral("InOutType"),
-               money ? QStringLiteral("JXC_SFB") : QStringLiteral("JXC_IOCK")),
-      {code, orderType});
-  if (!rs) return std::nullopt;
-  if (rs->Eof()) {
-    PartnerShare none;
-    none.vendor = vendor;
-    return none;
-  }
-  return shareOf(orderType, rs->Text(QStringLiteral("CustomerCode")), rs->Text(QStringLiteral("Partner")),
-                 rs->Dec(QStringLiteral("TotalPrice")), int(rs->Int(QStringLiteral("Direction"))),
-                 int(rs->Int(QStringLiteral("FlagE"))));
+bool UpdatePartnerTotals(core::DbTool& db, bool vendor, const QString& code, const QString& name) {
+  QVariantList values;
+  const QString rows = partnerRows(vendor, QStringLiteral("CustomerCode=? And %1=?").arg(vendor ? QStringLiteral("Vender") : QStringLiteral("Customer")),
+                                   {code, name}, values);
+  const QString table = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+  // Part of the caller's unit (a bill whose totals fail is not saved); under
+  // the partner's row lock, so another workstation's move of his totals
+  // waits for this one and the sums count what it committed before.
+  return core::RunJoined(db, true, [&] {
+    if (!core::LockRows(db, table, QStringLiteral("Code"), {code})) return false;
+    const auto sums = SumsOf(db, QStringLiteral("Select Sum(Business), Sum(Settled) From (%1) t").arg(rows), values, 2);
+    if (!sums) return false;
+    const core::Decimal j = sums->at(0), p = sums->at(1);
+    return db.Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?").arg(table),
+                      {QVariant::fromValue(j), QVariant::fromValue(p), QVariant::fromValue(j - p), code, name});
+  });
 }
 
-PartnerShare WrittenPartnerShare(const clsOrder& order) {
-  const int t = order.OrderType();
-  return shareOf(t, order.CustomerCode, vendorKind(t) ? order.Vender : order.Customer, order.TotalPrice,
-                 moneyKind(t) ? 1 : order.InOutType, order.FlagE);
+bool RecomputeAllPartnerTotals(core::DbTool& db) {
+  return core::RunJoined(db, true, [&] {
+    for (const bool vendor : {true, false}) {
+      const QString table = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+      if (!db.TableExists(table)) continue;
+      QVariantList values;
+      const QString rows = partnerRows(vendor, QStringLiteral("1=1"), {}, values);
+      core::RecordsetPtr rs = db.OpenRecordset(
+          QStringLiteral("Select PartnerCode, Partner, Sum(Business) As Business, Sum(Settled) As Settled From (%1) t "
+                         "Group By PartnerCode, Partner")
+              .arg(rows),
+          values);
+      if (!rs) return false;
+      std::map<std::pair<QString, QString>, std::pair<core::Decimal, core::Decimal>> sums;
+      for (; !rs->Eof(); rs->MoveNext())
+        sums[{rs->Text(QStringLiteral("PartnerCode")), rs->Text(QStringLiteral("Partner"))}] = {
+            rs->Dec(QStringLiteral("Business")), rs->Dec(QStringLiteral("Settled"))};
+      core::RecordsetPtr p =
+          db.OpenRecordset(QStringLiteral("Select Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney From %1").arg(table));
+      if (!p) return false;
+      QList<QVariantList> changed;
+      for (; !p->Eof(); p->MoveNext()) {
+        const std::pair<QString, QString> key{p->Text(QStringLiteral("Code")), p->Text(QStringLiteral("Name"))};
+        const auto found = sums.find(key);
+        const core::Decimal j = found == sums.end() ? core::Decimal() : found->second.first;
+        const core::Decimal paid = found == sums.end() ? core::Decimal() : found->second.second;
+        if (j != p->Dec(QStringLiteral("TotalJE")) || paid != p->Dec(QStringLiteral("TotalYSFMoney")) ||
+            j - paid != p->Dec(QStringLiteral("TotalWSFMoney")))
+          changed << QVariantList{QVariant::fromValue(j), QVariant::fromValue(paid), QVariant::fromValue(j - paid), key.first,
+                                  key.second};
+      }
+      for (const QVariantList& c : changed)
+        if (!db.Execute(QStringLiteral("Update %1 Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?").arg(table), c))
+          return false;
+    }
+    return true;
+  });
+}
+
+std::optional<PartnerShare> StoredPartnerShare(core::DbTool& db, int orderType, const QString& code) {
+  if (!HasPartnerTotals(orderType)) return PartnerShare{};
+  PartnerShare share;
+  share.vendor = vendorKind(orderType);
+  QVariantList values;
+  const QString rows = partnerRows(share.vendor, QStringLiteral("Code=? And OrderType=?"), {code, orderType}, values, orderType);
+  core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select PartnerCode, Partner, Business, Settled From (%1) t").arg(rows), values);
+  if (!rs) return std::nullopt;
+  // No row: no such bill, or a void one where the sums leave those out.
+  if (rs->Eof()) return share;
+  share.code = rs->Text(QStringLiteral("PartnerCode"));
+  share.name = rs->Text(QStringLiteral("Partner"));
+  share.business = rs->Dec(QStringLiteral("Business"));
+  share.settled = rs->Dec(QStringLiteral("Settled"));
+  share.counts = true;
+  return share;
 }
 
 bool MovePartnerTotals(core::DbTool& db, const PartnerShare& before, const PartnerShare& after) {

@@ -10,6 +10,7 @@
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
 #include "doclist/ListQuery.h"
+#include "fieldrules/AfterSave.h"
 
 namespace doclist {
 
@@ -264,13 +265,8 @@ bool IsBillOnlyTable(const QString& table) {
 bool PropMayAddEdit(const clsProp& tab) { return tab.OrderType != 0 || !IsBillOnlyTable(tab.TableName); }
 bool PropMayDelete(const clsProp& tab) { return !IsBillOnlyTable(tab.TableName); }
 
-bool IsMoneyRowTable(const QString& table) {
-  static const QStringList tables{QStringLiteral("mem_pay"), QStringLiteral("ht_skb"), QStringLiteral("ht_fkmx")};
-  return tables.contains(table.trimmed().toLower());
-}
-
 bool PropMayWriteRaw(const clsProp& tab) {
-  return tab.OrderType == 0 && PropMayAddEdit(tab) && !IsMoneyRowTable(tab.TableName);
+  return tab.OrderType == 0 && PropMayAddEdit(tab) && !fieldrules::IsMoneyRowTable(tab.TableName);
 }
 
 PropToolbar PropToolbarOf(const clsProp& tab, int browMode, int runInfo) {

@@ -110,11 +110,8 @@ bool IsBillOnlyTable(const QString& table);
 // Whether a tab's rows may be added and changed / deleted from the list.
 bool PropMayAddEdit(const clsProp& tab);
 bool PropMayDelete(const clsProp& tab);
-// Money rows a record's totals are computed from (a member's top-ups, a
-// contract's receipts and payments) are written through their record editor,
-// the tab's delete and the import, which recompute those totals: never copied
-// to other records or typed into a tab's table directly.
-bool IsMoneyRowTable(const QString& table);
+// Whether a tab's rows may be typed into its table or copied to other
+// records: not a tab of money rows (fieldrules::IsMoneyRowTable).
 bool PropMayWriteRaw(const clsProp& tab);
 
 struct PropToolbar {

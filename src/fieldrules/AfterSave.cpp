@@ -21,6 +21,13 @@ namespace {
 
 const core::ModuleLog kRulesLog("mdlControl");
 
+// The label rows whose rule keeps totals of the master record from the
+// rows' money (a member's top-ups, a contract's receipts and payments).
+const QStringList& moneyRowLabels() {
+  static const QStringList labels{"MEM_PAY", "HT_SKB", "HT_FKMX"};
+  return labels;
+}
+
 std::map<int, AfterSaveRule>& Rules() {
   static std::map<int, AfterSaveRule> rules = [] {
     // HT_SBZL has its label and no rule: its rows feed nothing.
@@ -79,6 +86,14 @@ std::map<int, AfterSaveRule>& Rules() {
 }
 
 }  // namespace
+
+bool IsMoneyRowTable(const QString& table) {
+  const int row = AfterSaveRow(table.trimmed());
+  if (row < 0) return false;
+  for (const QString& label : moneyRowLabels())
+    if (AfterSaveRow(label) == row) return true;
+  return false;
+}
 
 bool IsComputedColumn(const QString& table, const QString& column) {
   const QString t = table.trimmed().toLower(), c = column.trimmed().toLower();
@@ -189,7 +204,9 @@ bool ReadBeforeSave(params::AccountSession& session, AfterSave& saved) {
   if (!isTopUp(saved)) return true;
   bills::mdlJxc::MemberRows rows;
   if (saved.recordId > 0) rows.payments << saved.recordId;
-  saved.membersBefore = bills::mdlJxc::StoredMemberShares(session.db(), rows);
+  // Under the row's lock: a save of the same top-up at another workstation
+  // waits, and each moves the totals by what it changed.
+  saved.membersBefore = bills::mdlJxc::LockedMemberShares(session.db(), rows);
   if (!saved.membersBefore) return kRulesLog.Fail(QStringLiteral("ReadBeforeSave"), session.db().LastError());
   return true;
 }

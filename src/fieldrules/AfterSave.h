@@ -67,6 +67,13 @@ bool MemberTotalsAfterSave(params::AccountSession& session, const AfterSave& sav
 // takes the rows that name it and its totals along (bills::ChangeCodes).
 bool RecordCodeAfterSave(params::AccountSession& session, const AfterSave& saved);
 
+// Money rows a record's totals are computed from (a member's top-ups, a
+// contract's receipts and payments: the tables of the rules that keep such
+// totals, any case). They are written through their record editor, the
+// tab's delete and the import, which run those rules: never copied to other
+// records or typed into a tab's table directly.
+bool IsMoneyRowTable(const QString& table);
+
 // Columns the after-save rules and the bill writers compute from other rows
 // (a member's balance and points, a partner's totals, a contract's or
 // project's sums): never typed in or changed in a batch, any case.

@@ -89,10 +89,14 @@ void TestMember::totalsFromAllPostings() {
   QVERIFY(topUp(b, 1, 7, "1000", "100"));
   QVERIFY(topUp(b, 2, 7, "500", "50"));
   QVERIFY(topUp(b, 3, 8, "9999", "0"));                      // another member
-  QVERIFY(memberBill(b, 1, 41, 7, "200", -1, kCard));         // paid by card
-  QVERIFY(memberBill(b, 2, 41, 7, "80", -1, "现金"));          // paid in cash
-  QVERIFY(memberBill(b, 3, 42, 7, "30", 1, kCard));           // a return to the card
-  QVERIFY(memberBill(b, 4, 41, 7, "999", -1, kCard, "0", -1)); // void: never counts
+  QVERIFY(memberBill(b, 1, 46, 7, "200", -1, kCard));         // paid by card
+  QVERIFY(memberBill(b, 2, 46, 7, "80", -1, "现金"));          // paid in cash
+  QVERIFY(memberBill(b, 3, 47, 7, "30", 1, kCard));           // a return to the card
+  QVERIFY(memberBill(b, 4, 46, 7, "999", -1, kCard, "0", -1)); // void: never counts
+  // A vendor's receipt and a customer's sale whose partners' records carry
+  // the member's ID: theirs, never his.
+  QVERIFY(memberBill(b, 7, 31, 7, "500", 1, kCard));
+  QVERIFY(memberBill(b, 8, 41, 7, "70", -1, kCard, "9"));
   QVERIFY(memberBill(b, 5, 46, 7, "0", -1, "", "20"));        // points awarded
   QVERIFY(memberBill(b, 6, 47, 7, "0", 1, "", "15"));         // points taken back
   QVERIFY(deskPayment(b, 1, "8800123", "150", kCard));        // checkout from the card
@@ -142,16 +146,16 @@ void TestMember::memberBillSaveMovesTotals() {
   QVERIFY(topUp(b, 1, 7, "300", "0"));
   // The top-up's own totals (a save moves them by its share only).
   QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
-  clsOrder o = Header(41, "XS1", "120");
+  // No caller names the member: the bill's kind and ObjID do.
+  clsOrder o = Header(46, "XS1", "120");
   o.ObjID = 7;
   o.SKMode = kCard;
   BillSave s;
   s.order = &o;
   s.isNew = true;
-  s.memberID = 7;
   QVERIFY(mdlJxc::SaveOrderPosted(b.session(), s));
   QCOMPARE(totals(b, 7).je, D("180"));
-  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 7));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o));
   QCOMPARE(totals(b, 7).je, D("300"));
   QCOMPARE(totals(b, 7).xf, Decimal());
 }
@@ -165,13 +169,13 @@ void TestMember::memberTotalsMoveWithEachBillSave() {
   QVERIFY(b.addMember(8, "8800124", "赵六"));
   QVERIFY(topUp(b, 1, 7, "300", "0"));
   QVERIFY(topUp(b, 2, 8, "500", "0"));
-  QVERIFY(memberBill(b, 1, 41, 7, "50", -1, kCard));  // his earlier bill
+  QVERIFY(memberBill(b, 1, 46, 7, "50", -1, kCard));  // his earlier bill
   QVERIFY(deskPayment(b, 1, "8800123", "40", kCard));  // and a checkout at the desk
   QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 7, "8800123"));
   QVERIFY(mdlJxc::UpdateMemberTotal("mem_pay", 8, "8800124"));
   QCOMPARE(totals(b, 7).je, D("210"));
 
-  clsOrder o = Header(41, "XS1", "120");
+  clsOrder o = Header(46, "XS1", "120");
   BillSave s;
   s.order = &o;
   s.isNew = true;
@@ -194,7 +198,6 @@ void TestMember::memberTotalsMoveWithEachBillSave() {
   };
   for (const Step& step : steps) {
     o.ObjID = step.member;
-    s.memberID = step.member;
     o.TotalPrice = D(step.total);
     o.SKMode = step.card ? kCard : QStringLiteral("现金");
     QVERIFY2(billstest::SaveStep(b, s, loaded, step.fails), step.what);
@@ -208,11 +211,11 @@ void TestMember::memberTotalsMoveWithEachBillSave() {
     QVERIFY2(books.read && books.breaks.empty(), qPrintable(step.what + QStringLiteral(": ") + books.text()));
   }
   o = loaded;
-  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o, 8));
+  QVERIFY(mdlJxc::VoidOrderPosted(b.session(), o));
   QCOMPARE(totals(b, 8).je, D("500"));
   QCOMPARE(totals(b, 8).xf, Decimal());
   QCOMPARE(totals(b, 7).je, D("210"));
-  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), o, 8));
+  QVERIFY(mdlJxc::DeleteOrderPosted(b.session(), o));
   QCOMPARE(totals(b, 8).je, D("500"));
   QCOMPARE(totals(b, 8).xfczk, Decimal());
   QCOMPARE(totals(b, 7).xf, D("90"));

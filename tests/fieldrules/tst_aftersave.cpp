@@ -116,7 +116,13 @@ void TestAfterSave::billUnderACustomerLeavesTheMemberAlone() {
   QVERIFY(fieldrules::UpdateTableAfterSave(b.session(), {"jxc_iock", "Pub_Customer", 5, 0}));
   QCOMPARE(MemberRow(b, 5).je, testsupport::D("999"));
   QCOMPARE(MemberRow(b, 5).xf, testsupport::D("0"));
-  // Under the member list the same bill is the member's.
+  // Under the member list a customer's bill is still not his; his own
+  // member bill (kind 46) is.
+  QVERIFY(fieldrules::UpdateTableAfterSave(b.session(), {"JXC_IOCK", "Member", 5, 0}));
+  QCOMPARE(MemberRow(b, 5).je, testsupport::D("0"));
+  QCOMPARE(MemberRow(b, 5).xf, testsupport::D("0"));
+  QVERIFY(b.insert("JXC_IOCK", {{"ID", 2}, {"Code", "JF1"}, {"OrderType", 46}, {"ObjID", 5}, {"TotalPrice", V("100")},
+                                {"InOutType", -1}, {"SKMode", "储值卡扣除"}, {"FlagE", 0}}));
   QVERIFY(fieldrules::UpdateTableAfterSave(b.session(), {"JXC_IOCK", "Member", 5, 0}));
   QCOMPARE(MemberRow(b, 5).je, testsupport::D("-100"));
   QCOMPARE(MemberRow(b, 5).xf, testsupport::D("100"));

@@ -33,6 +33,8 @@ const QString kOnAccount = QStringLiteral("挂账");
 const QString kFree = QStringLiteral("免费");
 const QString kCancelled = QStringLiteral("退单");
 const QString kBusy = QStringLiteral("忙");
+// The bill kinds that are a member's own (his ID in ObjID).
+const QList<int> kMemberKinds{46, 47};
 
 Decimal money(Decimal v) { return v.round(2); }
 QString num(Decimal v) { return v.toString(); }
@@ -409,10 +411,14 @@ class Reader {
           byId[member].points += r.Dec(QStringLiteral("JF"));
         }))
       return false;
+    // His bills are those of the member kinds (46 awards points, 47 takes
+    // them back): every other kind's ObjID is its vendor's or customer's
+    // record, whatever member happens to carry the same ID.
     if (has("JXC_IOCK") &&
         !rows(QStringLiteral("Select ObjID, OrderType, TotalPrice, InOutType, SKMode, TotalJF, FlagE From JXC_IOCK Where ObjID<>0"),
               [&](core::Recordset& r) {
                 if (leaveOutVoid && r.Int(QStringLiteral("FlagE")) <= -1) return;
+                if (!kMemberKinds.contains(int(r.Int(QStringLiteral("OrderType"))))) return;
                 Sums& s = byId[r.Int(QStringLiteral("ObjID"))];
                 const Decimal spent = -r.Dec(QStringLiteral("TotalPrice")) * Decimal(int(r.Int(QStringLiteral("InOutType"))));
                 s.spent += spent;
@@ -456,7 +462,8 @@ class Reader {
       if (money(m.je) != money(balance) || money(m.xf) != money(s.spent) || money(m.xfczk) != money(s.cardSpent) ||
           money(m.jf) != money(s.points))
         broken(BooksIdentity::Members,
-               QStringLiteral("member %1 (id %2): balance %3 / spent %4 / by card %5 / points %6, its rows %7 / %8 / %9 / %10")
+               QStringLiteral("member %1 (id %2): balance %3 / spent %4 / by card %5 / points %6, his top-ups, member bills, "
+                              "settlements and card deposits %7 / %8 / %9 / %10")
                    .arg(m.code)
                    .arg(m.id)
                    .arg(num(m.je), num(m.xf), num(m.xfczk), num(m.jf), num(money(balance)), num(money(s.spent)),

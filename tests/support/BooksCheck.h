@@ -27,7 +27,7 @@ enum class BooksIdentity {
   Technicians,  // busy exactly when a running service of an open bill names him
   StockCache,   // the running stock figures equal the movements they cache
   Partners,     // vendor and customer totals equal their bills
-  Members,      // stored value and spending equal top-ups and payments
+  Members,      // stored value, points and spending equal his top-ups, his bills (the member kinds only) and payments
   Deposits,     // a bill's deposit equals its deposit rows
   Codes,        // every record a row names (bills::Namings, every kind) exists
   Cards,        // no two members share a card number

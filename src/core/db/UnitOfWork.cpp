@@ -1,6 +1,9 @@
 #include "core/db/UnitOfWork.h"
 
+#include <QStringList>
+
 #include "core/db/DbSession.h"
+#include "core/db/Recordset.h"
 
 namespace core {
 
@@ -41,6 +44,21 @@ RecordsetPtr OpenNewRows(DbTool& db, const QString& table) {
   }
   s->lastError.clear();
   return std::make_shared<Recordset>(*found.value());
+}
+
+bool LockRows(DbTool& db, const QString& table, const QString& key, const QVariantList& keys) {
+  if (keys.isEmpty()) return true;
+  const auto s = db.session();
+  if (!DbTool::IsValidIdentifier(table) || !DbTool::IsValidIdentifier(key)) {
+    s->lastError = QStringLiteral("invalid name: ") + table + QLatin1Char('.') + key;
+    return false;
+  }
+  if (db.DbType() != 1) return true;
+  QStringList marks;
+  for (qsizetype i = 0; i < keys.size(); ++i) marks << QStringLiteral("?");
+  return db.OpenRecordset(QStringLiteral("Select %2 From %1 Where %2 In (%3) Order By %2 For Update")
+                              .arg(table, key, marks.join(QLatin1Char(','))),
+                          keys) != nullptr;
 }
 
 }  // namespace core

@@ -23,4 +23,13 @@ bool RunJoined(DbTool& db, bool whole, const std::function<bool()>& work);
 // of the schema.
 RecordsetPtr OpenNewRows(DbTool& db, const QString& table);
 
+// Holds the rows of `table` whose column `key` is one of `keys` until the
+// open transaction ends: what the caller reads of them next is what other
+// workstations committed, and none of them changes them meanwhile. A server
+// takes the rows' locks in key order (so two callers never wait for each
+// other crosswise); a database file lets one writer in at a time (its
+// transactions begin immediate), so there is nothing more to take. Names
+// come from the caller's code; false when the statement failed.
+bool LockRows(DbTool& db, const QString& table, const QString& key, const QVariantList& keys);
+
 }  // namespace core

@@ -304,6 +304,11 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   void initDynamicControl(int recordType);
   void formItemValidated(fields::ControlItem* item);
   void reloadCurrentProp();
+  // After any change of the current record's tab rows, whichever command
+  // made it (add, edit, delete, import, a plan executed, goods picked): the
+  // tab shows its rows again and the record's own row the figures that
+  // follow them (a top-up's or a deleted top-up's balance).
+  void UpdateAfterOrderSave();
   qint64 currentRowId() const;
   // The list as the module hooks see it.
   ListModuleCall moduleCall() const;

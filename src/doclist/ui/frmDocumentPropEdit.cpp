@@ -111,13 +111,18 @@ void frmDocument::importPropRows(const clsProp& tab) {
   r.caption = tab.TabCaption;
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
-    if (self) self->reloadCurrentProp();
+    if (self) self->UpdateAfterOrderSave();
   };
   grid::ImportRows(r);
 }
 
 void frmDocument::reloadCurrentProp() {
   if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) loadProp(curPropPage_, curID_, false);
+}
+
+void frmDocument::UpdateAfterOrderSave() {
+  reloadCurrentProp();
+  refreshCurRecord();
 }
 
 void frmDocument::ProcProp(int oper) {
@@ -185,11 +190,7 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
     q.msgID = PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_));
     q.parent = this;
     if (oper == 3 && !hasPropRow) return;
-    if (records::ObjectAddEdit(*session_, q) == 1) {
-      reloadCurrentProp();
-      // The record's own row follows its tab's rows (a top-up's balance).
-      refreshCurRecord();
-    }
+    if (records::ObjectAddEdit(*session_, q) == 1) UpdateAfterOrderSave();
     return;
   }
   // A bill of the tab's kind for the current record, under the bill type's own right.
@@ -221,7 +222,7 @@ void frmDocument::propAddEdit(const clsProp& tab, int oper) {
                                        member->Text(QStringLiteral("TotalJF")));
   }
   bills::OpenBillWindow(order, orderType, true, right);
-  reloadCurrentProp();
+  UpdateAfterOrderSave();
 }
 
 void frmDocument::propDelete(const clsProp& tab) {
@@ -235,7 +236,7 @@ void frmDocument::propDelete(const clsProp& tab) {
     return fieldrules::UpdateTableAfterSave(*session_, {table, config_.tableName, curID_, 0});
   };
   const records::DeleteResult d = records::ObjectDel(*session_, q, *grdProp_->model());
-  if (d.ok) reloadCurrentProp();
+  if (d.ok) UpdateAfterOrderSave();
   grid::mdlGridEx::GridUpdateFooterTotal(*grdProp_->model(), *grdPropSum_->model());
 }
 
@@ -306,7 +307,7 @@ void frmDocument::execPlan() {
   }
   if (records::ObjectAddExec(*session_, grdProp_->model(), r, colProp_[curPropPage_].TableName, curID_, GetDetailInfo(),
                              this) == 1)
-    reloadCurrentProp();
+    UpdateAfterOrderSave();
 }
 
 }  // namespace doclist

@@ -346,7 +346,7 @@ fields::PickAnswer frmDocument::InsertMtl(const goods::clsMtl& picked, bool) {
     platform::Warn(QStringLiteral("商品保存失败，请查看错误日志！"));
     return fields::PickAnswer::Refused;
   }
-  reloadCurrentProp();
+  UpdateAfterOrderSave();
   return fields::PickAnswer::Done;
 }
 

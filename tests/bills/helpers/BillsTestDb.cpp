@@ -115,12 +115,14 @@ bills::clsOrder Header(int orderType, const QString& code, const char* total) {
     case 31:
     case 35:
     case 42:
+    case 47:
     case 52:
     case 56: o.InOutType = 1; o.InCK = QStringLiteral("主仓库"); break;
     case 2:
     case 33:
     case 41:
     case 43:
+    case 46:
     case 51: o.InOutType = -1; o.OutCK = QStringLiteral("主仓库"); break;
     default: break;
   }

@@ -25,6 +25,7 @@
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "road/ui/helpers/DeskWindows.h"
+#include "road/ui/helpers/OfficeRoads.h"
 #include "rooms/clsHotel.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -41,23 +42,6 @@ using shelltest::ShellFixture;
 namespace cardroad {
 
 double number(const QString& sql, const QVariantList& params = {}) { return ShellFixture::scalar(sql, params).toDouble(); }
-
-// A top-up typed into the record editor that 会员查询's 充值记录 tab opens.
-bool topUp(const QString& card, const QString& amount) {
-  shell::frmMain::Instance()->Execute(1161, QString());
-  doclist::frmDocument* lookup = modroad::ListOf(4018);
-  if (!lookup || !modroad::ClickRecord(*lookup, card) || !modroad::ClickTab(*lookup, QStringLiteral("充值记录")))
-    return false;
-  bool typed = false;
-  modroad::EditorAnswers editors;
-  editors.then([&](dlgInputEx& e) {
-    typed = modroad::TypeField(e, QStringLiteral("JFValue"), amount) &&
-            modroad::ChooseField(e, QStringLiteral("SKMode"), QStringLiteral("现金")) && modroad::PressOK(e);
-  });
-  const bool clicked = modroad::ClickPropButton(*lookup, QStringLiteral("Add"));
-  modroad::CloseList(lookup);
-  return clicked && typed && editors.allUsed();
-}
 
 }  // namespace cardroad
 
@@ -109,7 +93,7 @@ void TestMemberCardRoad::aCardChangeKeepsTheMembersMoney() {
   QVERIFY2(member > 0, qPrintable(prompter.lastMessage()));
 
   // 会员查询 › 充值记录: 500 in cash.
-  QVERIFY2(cardroad::topUp(QStringLiteral("1001"), QStringLiteral("500")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(roadtest::TopUp(QStringLiteral("1001"), QStringLiteral("500")), qPrintable(prompter.lastMessage()));
   QCOMPARE(cardroad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {member}), 500.0);
 
   // The room of the evening checks out with the card on the reader.
@@ -166,7 +150,7 @@ void TestMemberCardRoad::aCardChangeKeepsTheMembersMoney() {
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Count(*) From Member Where Code='8001'")).toInt(), 1);
 
   // 100 more on the new card: 500 - what the card paid + 100.
-  QVERIFY2(cardroad::topUp(QStringLiteral("1002"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(roadtest::TopUp(QStringLiteral("1002"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
   QCOMPARE(cardroad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {member}), 600.0 - paid);
   QCOMPARE(cardroad::number(QStringLiteral("Select TotalXFCZK From Member Where ID=?"), {member}), paid);
 
@@ -201,7 +185,7 @@ void TestMemberCardRoad::aCardChangeKeepsTheMembersMoney() {
   }
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Code From Member Where ID=?"), {member}).toString(),
            QStringLiteral("M0001"));
-  QVERIFY2(cardroad::topUp(QStringLiteral("M0001"), QStringLiteral("50")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(roadtest::TopUp(QStringLiteral("M0001"), QStringLiteral("50")), qPrintable(prompter.lastMessage()));
   QCOMPARE(cardroad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {member}), 650.0 - paid);
   QCOMPARE(cardroad::number(QStringLiteral("Select TotalXFCZK From Member Where ID=?"), {member}), paid);
   main->Execute(1161, QString());
