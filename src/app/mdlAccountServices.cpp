@@ -1,5 +1,7 @@
 #include "app/mdlAccountServices.h"
 
+#include <optional>
+
 #include "app/AccountSessions.h"
 #include "bills/mdlJxcLog.h"
 #include "core/DbGlobals.h"
@@ -12,6 +14,7 @@
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/mdlSystemWzd.h"
 #include "finder/ui/dlgInputDB.h"
+#include "goods/GoodsContext.h"
 #include "params/LoginLog.h"
 #include "params/NumberText.h"
 #include "params/ParamGlobals.h"
@@ -19,6 +22,7 @@
 #include "params/Permissions.h"
 #include "params/SysLock.h"
 #include "params/mdlSoftParm.h"
+#include "rooms/ClearedData.h"
 #include "shell/CommandRegistry.h"
 #include "shell/ui/frmMain.h"
 
@@ -47,6 +51,13 @@ class AppSessionServices final : public core::SessionServices {
   bool IsCurrentUserAdministrator() override {
     const params::AccountSessionPtr session = CurrentSession();
     return session && IsAdministrator(session->db(), params::gLoginID);
+  }
+  bool FollowClearedTables(core::DbTool& db, const QStringList& cleared, QString& error) override {
+    // The totals' rules read the open set's parameters (void bills left out).
+    const params::AccountSessionPtr session = CurrentSession();
+    std::optional<goods::SessionScope> scope;
+    if (session && &session->db() == &db) scope.emplace(*session);
+    return rooms::FollowClearedTables(db, cleared, error);
   }
   void SetCurrentUser(const core::LoginUser& user) override {
     params::gUserName = user.name;

@@ -22,6 +22,10 @@ void SessionServices::EndAccountSet() {
 }
 void SessionServices::RenewAccountSet() {}
 void SessionServices::AddLogInfo(const QString&, const QString&, const QString&) {}
+bool SessionServices::FollowClearedTables(DbTool&, const QStringList&, QString& error) {
+  error = QStringLiteral("清除后的相关数据无法更新");
+  return false;
+}
 std::optional<CodeName> SessionServices::InputCodeName(QWidget*, const QString&, const QString&, const QString&) {
   return std::nullopt;
 }

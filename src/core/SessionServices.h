@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -54,6 +55,12 @@ class SessionServices {
   // ends, its windows go, and the set opens again for the logged-in user
   // on the same connection (its module window too).
   virtual void RenewAccountSet();
+  // Tables of `db` were just emptied (`cleared`, inside the clearing's
+  // transaction): what other rows derive from them (the board's tiles, the
+  // technicians, the stock cache, members' and partners' totals) follows the
+  // rows left. False, with `error`, undoes the clearing; without an
+  // implementation nothing can follow, so nothing is cleared.
+  virtual bool FollowClearedTables(DbTool& db, const QStringList& cleared, QString& error);
   // One row of the operation log of the open account set.
   virtual void AddLogInfo(const QString& billCode, const QString& operation, const QString& action);
   // The code-and-name prompt; nothing when it was not confirmed.

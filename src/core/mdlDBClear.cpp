@@ -49,6 +49,7 @@ ClearResult ClearGroups(DbTool& db, const QList<Group>& groups, const QList<int>
     r.error = db.LastError();
     return r;
   }
+  QStringList cleared;
   for (int i : ticked) {
     if (i < 0 || i >= groups.size()) continue;
     for (const QString& table : TableNames(groups[i].Func)) {
@@ -67,7 +68,14 @@ ClearResult ClearGroups(DbTool& db, const QList<Group>& groups, const QList<int>
         r.error = db.LastError();
         return r;
       }
+      cleared << name;
     }
+  }
+  // What derives from the emptied tables follows them in the same
+  // transaction: nothing is left half cleared.
+  if (!cleared.isEmpty() && !Session().FollowClearedTables(db, cleared, r.error)) {
+    r.table = cleared.join(QLatin1Char('|'));
+    return r;
   }
   if (!tx.Commit()) {
     r.error = db.LastError();

@@ -37,8 +37,10 @@ struct ClearResult {
 };
 
 // Empties every table of the ticked groups (positions into `groups`) in one
-// transaction, then writes one operation-log row per ticked group. Only an
-// administrator of the open set may.
+// transaction, with what derives from them brought in line with the rows
+// left (SessionServices::FollowClearedTables), then writes one
+// operation-log row per ticked group. Only an administrator of the open set
+// may.
 ClearResult ClearGroups(DbTool& db, const QList<Group>& groups, const QList<int>& ticked);
 
 }  // namespace core::mdlDBClear

@@ -831,5 +831,22 @@ std::optional<std::vector<StockDrift>> StockCacheDrift(DbTool& db) {
   return out;
 }
 
+bool RecomputeStockCache(DbTool& db) {
+  const std::optional<std::vector<StockDrift>> drift = StockCacheDrift(db);
+  if (!drift) return false;
+  // By warehouse, each drifting goods summed again into its one running row.
+  std::map<QString, QStringList> byWarehouse;
+  for (const StockDrift& d : *drift) {
+    // A row under no warehouse is no stock figure (a bill's save drops them).
+    if (d.ckName.trimmed().isEmpty()) continue;
+    byWarehouse[d.ckName] << d.code;
+  }
+  for (const auto& [warehouse, codes] : byWarehouse) {
+    std::map<QString, Decimal> stock;
+    if (!recomputeStockRows(db, warehouse, codes, stock)) return false;
+  }
+  return true;
+}
+
 }  // namespace mdlMtl
 }  // namespace goods

@@ -174,6 +174,10 @@ struct StockDrift {
 // its stock summed from the stock view; pairs with neither a row nor any
 // movement are not listed. Empty when all agree; nullopt when a read failed.
 std::optional<std::vector<StockDrift>> StockCacheDrift(core::DbTool& db);
+// Every drifting pair (StockCacheDrift) written again from its movements
+// into its one running row, in the caller's unit (after movements were
+// cleared in bulk). False when a step failed.
+bool RecomputeStockCache(core::DbTool& db);
 
 }  // namespace mdlMtl
 }  // namespace goods

@@ -64,6 +64,19 @@ bool SetJSServing(const QString& jsCode) {
 
 bool SetJSIdle(const QString& jsCode) { return SetJSIdle(QStringList{jsCode}); }
 
+namespace {
+
+// A busy technician with no running service of an open bill becomes idle:
+// the condition on YL_JS and its values. A technician serving two guests
+// stays busy until his last running service ends.
+QString idleWhere(QVariantList& values) {
+  values << kTechnicianBusy << int(goods::LineKind::Service) << params::Word(params::StayWord::Staying);
+  return QStringLiteral("JSState=? And Not Exists "
+                        "(Select ID From v_HotelXF Where CodeEx=YL_JS.Code And MtlType=? And StopJS<>1 And RZState=?)");
+}
+
+}  // namespace
+
 QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values) {
   values.clear();
   if (jsCodes.isEmpty()) return {};
@@ -73,12 +86,14 @@ QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values) {
     marks << QStringLiteral("?");
     values << code;
   }
-  values << kTechnicianBusy << int(goods::LineKind::Service) << params::Word(params::StayWord::Staying);
-  // A technician serving two guests stays busy until his last running
-  // service ends.
-  return QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And JSState=? And Not Exists "
-                        "(Select ID From v_HotelXF Where CodeEx=YL_JS.Code And MtlType=? And StopJS<>1 And RZState=?)")
-      .arg(marks.join(QLatin1Char(',')));
+  return QStringLiteral("Update YL_JS Set JSState=? Where Code In (%1) And ").arg(marks.join(QLatin1Char(','))) +
+         idleWhere(values);
+}
+
+bool IdleTechniciansWithoutService(core::DbTool& db) {
+  QVariantList values{kTechnicianIdle};
+  const QString where = idleWhere(values);
+  return db.Execute(QStringLiteral("Update YL_JS Set JSState=? Where ") + where, values);
 }
 
 bool SetJSIdle(const QStringList& jsCodes) {

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+class DbTool;
+}
 namespace params {
 class AccountSession;
 }
@@ -51,6 +54,10 @@ bool SetJSIdle(const QStringList& jsCodes);
 // checkout that marked its bills left may run it in the statement that stops
 // their lines.
 QString JSIdleStatement(const QStringList& jsCodes, QVariantList& values);
+// Every busy technician without a running service of an open bill becomes
+// idle, by the same rule, in the caller's unit (after bills or their lines
+// were cleared in bulk). False when the statement failed.
+bool IdleTechniciansWithoutService(core::DbTool& db);
 
 // Ends every running service whose planned units (Amount x HourMinutes of
 // the session's charging rules; 50 when unset) have run out: the line stops

@@ -13,6 +13,7 @@ struct FakeSession final : core::SessionServices {
   QList<core::LoginUser> madeCurrent;
   QStringList logRows;
   QList<int> adminAskedFor;
+  QStringList clearedTables;
 
   FakeSession() { core::SetSessionServices(this); }
   ~FakeSession() override { core::SetSessionServices(nullptr); }
@@ -25,6 +26,10 @@ struct FakeSession final : core::SessionServices {
   }
   bool IsCurrentUserAdministrator() override { return admin; }
   void SetCurrentUser(const core::LoginUser& user) override { madeCurrent << user; }
+  bool FollowClearedTables(core::DbTool&, const QStringList& cleared, QString&) override {
+    clearedTables << cleared;
+    return true;
+  }
   void AddLogInfo(const QString& billCode, const QString& operation, const QString& action) override {
     logRows << billCode + '/' + operation + '/' + action;
   }
