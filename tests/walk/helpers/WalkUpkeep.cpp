@@ -6,6 +6,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlDBClear.h"
 #include "dictionaries/TypeSettings.h"
+#include "goods/GoodsContext.h"
 #include "grid/FlexGridModel.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/mdlGridExSetup.h"
@@ -13,6 +14,7 @@
 #include "params/ParamGlobals.h"
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
+#include "rooms/ClearedData.h"
 #include "walk/helpers/WalkDraw.h"
 
 namespace walktest {
@@ -21,16 +23,22 @@ namespace {
 
 // Whether the logged-in user is the set's administrator, read from the set
 // as the program's session answers it.
+// What follows a clearing is the program's own (as its session services
+// hand it on).
 class AdministratorCheck final : public core::SessionServices {
  public:
-  explicit AdministratorCheck(core::DbTool& db) : db_(db) { core::SetSessionServices(this); }
+  explicit AdministratorCheck(params::AccountSession& session) : session_(session) { core::SetSessionServices(this); }
   ~AdministratorCheck() override { core::SetSessionServices(nullptr); }
   bool IsCurrentUserAdministrator() override {
-    return params::IsUserAdministrator(db_, params::gLoginID, core::gSoftID, params::gRoleStrIndex);
+    return params::IsUserAdministrator(session_.db(), params::gLoginID, core::gSoftID, params::gRoleStrIndex);
+  }
+  bool FollowClearedTables(core::DbTool& db, const QStringList& cleared, QString& error) override {
+    const goods::SessionScope scope(session_);
+    return rooms::FollowClearedTables(db, cleared, error);
   }
 
  private:
-  core::DbTool& db_;
+  params::AccountSession& session_;
 };
 
 // The tiles' type settings: 手牌设置 (its definition and command) and 客房设置.
@@ -55,7 +63,7 @@ std::optional<Pending> WalkUpkeep::clearData(Draw& d, QString& text) {
               if (platform::MsgBox(QStringLiteral("确定要删除选中资料吗？删除后将不能恢复，建议先备份后再删除，单击确定开始删除数据！"),
                                    platform::Buttons::OkCancel, platform::Icon::Question) != platform::Ok)
                 return false;
-              const AdministratorCheck administrator(session_.db());
+              AdministratorCheck administrator(session_);
               const core::mdlDBClear::ClearResult r = core::mdlDBClear::ClearGroups(session_.db(), groups, ticked);
               if (r.outcome == core::mdlDBClear::ClearResult::Denied) platform::Warn(core::mdlDBClear::DeniedMessage());
               if (r.outcome == core::mdlDBClear::ClearResult::Failed)
