@@ -6,6 +6,7 @@
 #include "bills/mdlJxcGuards.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcOrderInfo.h"
+#include "bills/OrderTypes.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -265,7 +266,10 @@ bills::PartnerAsRead partnerAsRead(const bills::clsOrder& read, const bills::cls
     p.table = QStringLiteral("Pub_Vender");
     p.name = read.Vender;
   } else if (!read.Customer.isEmpty() && read.Customer == written.Customer) {
-    p.table = softID == 22 ? QStringLiteral("Member") : QStringLiteral("Pub_Customer");
+    // A member's own bill names the member (its ObjID is his ID), whatever
+    // the product calls its customers.
+    p.table = softID == 22 || bills::IsMemberKind(written.OrderType()) ? QStringLiteral("Member")
+                                                                       : QStringLiteral("Pub_Customer");
     p.name = read.Customer;
   } else {
     return p;
