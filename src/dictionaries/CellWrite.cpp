@@ -49,7 +49,8 @@ bool TableHasColumn(core::DbTool& db, const QString& table, const QString& colum
   return false;
 }
 
-CellResult WriteCell(core::DbTool& db, const CellEdit& edit, const QList<QPair<QString, QVariant>>& extra) {
+CellResult WriteCell(core::DbTool& db, const CellEdit& edit, const QList<QPair<QString, QVariant>>& extra,
+                     const QString& expected) {
   CellResult r;
   if (!core::DbTool::IsValidIdentifier(edit.table) || !core::DbTool::IsValidIdentifier(edit.column) ||
       !TableHasColumn(db, edit.table, edit.column)) {
@@ -66,12 +67,14 @@ CellResult WriteCell(core::DbTool& db, const CellEdit& edit, const QList<QPair<Q
   }
   values << edit.id;
   const QString sql = QStringLiteral("Update %1 Set %2 Where ID=?")
-                          .arg(core::DbTool::QuoteIdentifier(edit.table), sets.join(QStringLiteral(", ")));
+                          .arg(core::DbTool::QuoteIdentifier(edit.table), sets.join(QStringLiteral(", "))) +
+                      (expected.isEmpty() ? QString() : QStringLiteral(" And (") + expected + QLatin1Char(')'));
   if (!db.Execute(sql, values)) {
     kLog.Error(QStringLiteral("WriteCell"), sql, db.LastError());
     r.message = QStringLiteral("保存失败：") + db.LastError();
     return r;
   }
+  if (!expected.isEmpty() && db.RowsAffected() < 1) return r;
   r.written = true;
   if (edit.kind == CellKind::Number && !edit.item) r.shown = r.value.toString();
   else r.shown = edit.text;

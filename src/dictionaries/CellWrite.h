@@ -46,7 +46,11 @@ QVariant CellValue(const CellEdit& edit);
 bool IsTickedText(const QString& text);
 
 // Writes the cell (and `extra` columns of the same row) by the row's ID.
-CellResult WriteCell(core::DbTool& db, const CellEdit& edit, const QList<QPair<QString, QVariant>>& extra = {});
+// `expected`, when given, is a condition (no values) the row must still meet
+// as it is written; a row that no longer does is not written (not written,
+// no message: the caller says why).
+CellResult WriteCell(core::DbTool& db, const CellEdit& edit, const QList<QPair<QString, QVariant>>& extra = {},
+                     const QString& expected = {});
 
 // The table has a column of that name (case ignored).
 bool TableHasColumn(core::DbTool& db, const QString& table, const QString& column);

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "core/Decimal.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -147,8 +148,13 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
                           key == QLatin1String("datatype") || key == QLatin1String("alignment");
   if (!itemColumn) edit.item.reset();
   const bool isCode = key == QLatin1String("code");
+  const bool isState = key == QLatin1String("state");
   const bool hasState = TableHasColumn(db, def.tableName, QStringLiteral("State"));
-  if ((isCode || key == QLatin1String("state")) && hasState) {
+  if (isState && hasState && IsBoardState(edit.item ? *edit.item : core::Decimal::LeadingNumber(edit.text).toInt64())) {
+    r.message = BoardStateMessage();
+    return r;
+  }
+  if ((isCode || isState) && hasState) {
     // Bills and bookings find their tile by its code.
     const QVariant state =
         db.Scalar(QStringLiteral("Select State From %1 Where ID=?").arg(quotedInTypeSettings(def.tableName)), {edit.id});
@@ -190,7 +196,21 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
       if (nameFill) *nameFill = fields.captions.value(edit.text);
     }
   }
+  // A tile opened or booked at the desk after the check above keeps its
+  // code and state: the write finds it so and changes nothing.
+  if ((isCode || isState) && hasState) {
+    CellResult written = WriteCell(db, edit, extra, QStringLiteral("State Is Null Or State Not In (1, 2)"));
+    if (!written.written && written.message.isEmpty())
+      written.message = QStringLiteral("该行已开单或预订，不能修改编码和状态！");
+    return written;
+  }
   return WriteCell(db, edit, extra);
+}
+
+bool IsBoardState(qint64 state) { return state == 1 || state == 2; }
+
+QString BoardStateMessage() {
+  return QStringLiteral("开单、预订状态只能由前台的宾客开单、宾客预订产生，不能在这里设置！");
 }
 
 CellResult WriteGroupCell(core::DbTool& db, const TypeDef& def, CellEdit edit, const QString& oldText) {

@@ -49,9 +49,15 @@ LayoutFields ReadLayoutFields(core::DbTool& sysDb, int gridType);
 // Drop-down lists of the detail grids by column key.
 QString DetailComboList(const QString& columnKey, const LayoutFields& fields);
 
+// The states of a tile that only the board's operations give and take:
+// 开单 (1, a bill is open on it) and 预订 (2, it is booked).
+bool IsBoardState(qint64 state);
+QString BoardStateMessage();
+
 // An edited detail cell. Codes are unique and not empty; a tile with a bill
-// or a booking (State 1, 2) keeps its Code and State; typing a layout key
-// into Code fills Name with its caption (`nameFill`).
+// or a booking (State 1, 2) keeps its Code and State, and no tile is given
+// State 1 or 2 here; typing a layout key into Code fills Name with its
+// caption (`nameFill`).
 CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFields& fields, CellEdit edit,
                            const QString& oldText, QString* nameFill = nullptr);
 // An edited group cell (grid mode).

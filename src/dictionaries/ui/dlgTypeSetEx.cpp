@@ -179,6 +179,14 @@ dlgTypeSetEx::dlgTypeSetEx(core::DbTool* systemDb, QWidget* parent) : QDialog(pa
   groupRules.lockedKeys = {QStringLiteral("ID")};
   groupRules.writable = [this] { return mlngShowType == 0 && !def_.tableGroup.isEmpty(); };
   grdLeft_->SetEditRules(std::move(groupRules));
+  // Typing into a stored row changes the settings at once: operation 3
+  // (修改) of the window's right is asked as the user starts to type. A new
+  // row is the add right's, asked when it was made.
+  for (grid::FlexGrid* g : {grdLeft_, grdPage_})
+    connect(g, &grid::FlexGrid::BeforeEdit, this, [this, g](int row, int, bool& cancel) {
+      if (row >= 0 && row == newRowIndex(*g)) return;
+      if (denied(3)) cancel = true;
+    });
   connect(grdPage_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSetEx::validateDetail);
   connect(grdLeft_, &grid::FlexGrid::ValidateEdit, this, &dlgTypeSetEx::validateGroup);
   connect(grdPage_, &grid::FlexGrid::MouseDown, this, [this](int b, int, double, double) {

@@ -13,6 +13,7 @@
 #include "core/db/Recordset.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
+#include "dictionaries/TypeSettings.h"
 #include "dictionaries/mdlIndexTree.h"
 #include "dictionaries/ui/IndexTreeView.h"
 #include "dictionaries/ui/dlgTypeSet.h"
@@ -24,6 +25,7 @@
 #include "params/Permissions.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/BooksCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -174,6 +176,8 @@ class TestTypeSetWindows : public QObject {
   void payrollSetsFromThePage();
   void typeSettingsFromThePage_data() { testsupport::AddEngineRows(); }
   void typeSettingsFromThePage();
+  void handCardTypingAsksTheEditRightAndKeepsTheBoardsStates_data();
+  void handCardTypingAsksTheEditRightAndKeepsTheBoardsStates();
 };
 
 void TestTypeSetWindows::handCardsByCommand() {
@@ -717,6 +721,78 @@ void TestTypeSetWindows::typeSettingsFromThePage() {
     w->grab().save(artifact(engine == 1 ? QStringLiteral("pg-typesetex_30.png") : QStringLiteral("typesetex_30.png")));
     w->close();
   }
+}
+
+// 手牌设置 took typing without the edit right (A010's 全天价 58 → 1, no
+// message); 开单 or 预订 chosen in a free card's 状态 was stored with no bill
+// or booking behind it, and nothing freed the card afterwards.
+void TestTypeSetWindows::handCardTypingAsksTheEditRightAndKeepsTheBoardsStates_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("denied");  // operation 3 (修改) of 1246 taken away
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("message");  // empty: none
+  // The denial names the user: filled in as the case runs.
+  const QString denial = QStringLiteral("<denied>");
+  const QString board = dictionaries::BoardStateMessage();
+  for (int engine : {0, 1}) {
+    const QString e = engine ? QStringLiteral("/pg") : QStringLiteral("/sqlite");
+    QTest::newRow(qPrintable("全天价 without the edit right" + e)) << engine << true << "PriceDay" << "1" << "58" << denial;
+    QTest::newRow(qPrintable("状态 without the edit right" + e)) << engine << true << "State" << "维修" << "0" << denial;
+    QTest::newRow(qPrintable("开单 on a free card" + e)) << engine << false << "State" << "开单" << "0" << board;
+    QTest::newRow(qPrintable("预订 on a free card" + e)) << engine << false << "State" << "预订" << "0" << board;
+    QTest::newRow(qPrintable("整理清洁 on a free card" + e)) << engine << false << "State" << "整理清洁" << "3" << QString();
+    QTest::newRow(qPrintable("全天价 with the edit right" + e)) << engine << false << "PriceDay" << "60" << "60" << QString();
+  }
+}
+
+void TestTypeSetWindows::handCardTypingAsksTheEditRightAndKeepsTheBoardsStates() {
+  QFETCH(int, engine);
+  QFETCH(bool, denied);
+  QFETCH(QString, key);
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  QFETCH(QString, message);
+  if (engine == 1) TV_REQUIRE_PG();
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  if (denied) denyTypeSettings(3);
+  if (message == QLatin1String("<denied>")) message = params::mdlSystem::OperDeniedMessage();
+  const QString read = QStringLiteral("Select %1 From YL_SP Where Code = 'A010'").arg(key);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select State From YL_SP Where Code = 'A010'").toInt(), 0);
+  QCOMPARE(shelltest::ShellFixture::scalar("Select PriceDay From YL_SP Where Code = 'A010'").toDouble(), 58.0);
+  testsupport::ScriptedPrompter prompter;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    QVERIFY(showUp(d));
+    grid::FlexGrid& groups = *w->grdLeft();
+    QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
+    grid::FlexGrid& cards = *w->grdPage();
+    const int a010 = rowOf(cards, "Code", "A010");
+    QVERIFY(a010 >= cards.FixedRows());
+    const QString before = cards.TextMatrix(a010, cards.ColIndex(key));
+    prompter.clear();
+    typeInto(cards, a010, key, typed);
+    if (message.isEmpty()) {
+      QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join('|')));
+    } else {
+      QCOMPARE(prompter.messageTexts(), QStringList{message});
+      // The cell keeps what the card has.
+      QCOMPARE(cards.TextMatrix(a010, cards.ColIndex(key)), before);
+    }
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
+  QVERIFY(shown);
+  QCOMPARE(QString::number(shelltest::ShellFixture::scalar(read).toDouble()), stored);
+  // No card is open or booked without its bill or booking.
+  const testsupport::BooksReport books = testsupport::CheckBooks(*core::gDbAdo);
+  QVERIFY2(books.read && books.breaks.empty(), qPrintable(books.text()));
 }
 
 TV_TEST_MAIN(TestTypeSetWindows)
