@@ -10,7 +10,8 @@ namespace fieldrules {
 std::optional<QDateTime> NextDueDate(const QString& from, const QString& period, const QString& unit) {
   const QDateTime start = core::datefn::Parse(from.trimmed());
   const double n = std::round(core::Decimal::LeadingNumber(period.trimmed()).toDouble());
-  if (!start.isValid() || n < 1) return std::nullopt;
+  // A period no calendar holds gives no date, never a wrapped count.
+  if (!start.isValid() || n < 1 || n > 3'000'000.0) return std::nullopt;
   const int steps = int(n);
   const QString u = unit.trimmed();
   if (u == QStringLiteral("年")) return start.addYears(steps);

@@ -25,6 +25,13 @@ BatchOutcome Failed(const QString& procedure, core::DbTool& db) {
   return {};
 }
 
+// A service life whose end lies beyond the calendar (no date holds it)
+// has not run out.
+constexpr double kMaxLifeDays = 3'000'000.0;
+
+// What a rent may come to: a money column holds less than ten trillion.
+constexpr double kMaxRent = 9'000'000'000'000.0;
+
 }  // namespace
 
 BatchOutcome EquipAutoBF(core::DbTool& db) {
@@ -41,8 +48,10 @@ BatchOutcome EquipAutoBF(core::DbTool& db) {
     // for a person to look at rather than scrapped.
     if (rs->Text(QStringLiteral("UseState")).trimmed().isEmpty()) continue;
     // The service life counts 365 days a year from the day put into use.
-    const qint64 days = std::llround(rs->Dec(QStringLiteral("UseYears")).toDouble() * 365.0);
-    if (today <= rs->Date(QStringLiteral("BeginDate")).date().addDays(days)) continue;
+    const double life = rs->Dec(QStringLiteral("UseYears")).toDouble() * 365.0;
+    if (!(life < kMaxLifeDays)) continue;
+    const QDate end = rs->Date(QStringLiteral("BeginDate")).date().addDays(std::llround(life));
+    if (!end.isValid() || today <= end) continue;
     ids << rs->Int(QStringLiteral("ID"));
     lines << QStringLiteral("[") + rs->Text(QStringLiteral("Code")) + QStringLiteral("]") + rs->Text(QStringLiteral("Name"));
   }
@@ -70,10 +79,22 @@ BatchOutcome EquipAutoBF(core::DbTool& db) {
 BatchOutcome EquipAutoCalcRent(core::DbTool& db) {
   const QDate today = platform::Today();
   const core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select M.DayRent, P.ObjID, P.ID, P.JCDate From v_EquipMent As M Inner Join Equip_IO As P "
+      QStringLiteral("Select M.Code, M.DayRent, P.ObjID, P.ID, P.JCDate From v_EquipMent As M Inner Join Equip_IO As P "
                      "On M.ID = P.ObjID Where P.ZCIOType = ? Order By P.ID"),
       {QStringLiteral("借出")});
   if (!rs) return Failed(QStringLiteral("EquipAutoCalcRent"), db);
+  // A rent beyond what can be stored is refused before anything is written.
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QDateTime lent = rs->Date(QStringLiteral("JCDate"));
+    if (!lent.isValid()) continue;
+    const double rent = double(lent.date().daysTo(today)) * rs->Dec(QStringLiteral("DayRent")).toDouble();
+    if (std::abs(rent) < kMaxRent) continue;
+    BatchOutcome out;
+    out.message = QStringLiteral("资产[%1]的日租金[%2]乘以借出天数超出可计算的范围，没有计算任何租金！")
+                      .arg(rs->Text(QStringLiteral("Code")), rs->Dec(QStringLiteral("DayRent")).toString());
+    return out;
+  }
+  rs->MoveFirst();
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return Failed(QStringLiteral("EquipAutoCalcRent"), db);
   int count = 0;
@@ -108,6 +129,12 @@ CodeRule GetDBTblCodeRule(core::DbTool& sys, int recordTypeId) {
   return rule;
 }
 
+QString PiecesRefusal(const core::Decimal& amount) {
+  return QStringLiteral("资产数量[%1]超过一次能生成的最大数量%2，没有生成资产明细！")
+      .arg(amount.toString())
+      .arg(kMaxPieces);
+}
+
 BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetId, int recordType) {
   BatchOutcome out;
   if (assetId <= 0) {
@@ -139,10 +166,16 @@ BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetI
     out.message = QStringLiteral("资产编码不能为空！");
     return out;
   }
-  const double amount = std::nearbyint(asset->Dec(QStringLiteral("Amount")).toDouble());
+  const core::Decimal typed = asset->Dec(QStringLiteral("Amount"));
+  // Halves go to the even neighbour.
+  const double amount = std::nearbyint(typed.toDouble());
   if (amount < 0) {
     out.ok = true;
     out.message = QStringLiteral("无有效生成资产！");
+    return out;
+  }
+  if (amount > kMaxPieces) {
+    out.message = PiecesRefusal(typed);
     return out;
   }
   const int n = int(amount);

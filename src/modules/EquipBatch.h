@@ -8,7 +8,8 @@
 
 namespace core {
 class DbTool;
-}
+class Decimal;
+}  // namespace core
 
 namespace modules {
 
@@ -20,15 +21,25 @@ struct BatchOutcome {
 
 // Scraps, in one statement set, every asset in a stated use other than
 // "已报废" put into use more than UseYears*365 days before today. An asset
-// without a service life (UseYears empty or 0) or without a state stays.
+// without a service life (UseYears empty or 0), with one whose end no date
+// holds, or without a state stays.
 BatchOutcome EquipAutoBF(core::DbTool& db);
 // SumRent = whole days since JCDate × DayRent for every lent asset; lendings
-// without a date are skipped.
+// without a date are skipped. A rent beyond what money holds refuses the
+// whole run, named.
 BatchOutcome EquipAutoCalcRent(core::DbTool& db);
-// Splits the asset into Amount single rows of the attached-row table named
-// by the DBTblList row `recordType` (system database): codes, bar codes
-// Code + "001" …, one block of ids. Refused for an approved asset, an asset
-// without a code, or one already split.
+// The most single rows one asset is split into: their bar codes are the
+// asset's code and a three-digit number, and a fourth digit could take the
+// bar codes of another asset whose code is this one's and a digit.
+inline constexpr int kMaxPieces = 999;
+// The refusal of an amount above kMaxPieces.
+QString PiecesRefusal(const core::Decimal& amount);
+
+// Splits the asset into Amount single rows (rounded, halves to even) of the
+// attached-row table named by the DBTblList row `recordType` (system
+// database): codes, bar codes Code + "001" …, one block of ids. Refused for
+// an approved asset, an asset without a code, one already split, or an
+// amount above kMaxPieces.
 BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetId, int recordType);
 
 // The table, auto-code flag, prefix, format and date column of a DBTblList

@@ -21,6 +21,9 @@ std::optional<QString> PlanTable(const QString& table) {
   return std::nullopt;
 }
 
+// More periods than any calendar holds, of any unit.
+constexpr double kMaxPeriods = 3'000'000.0;
+
 // The date `n` periods of `unit` after `from`; invalid for an unknown unit.
 QDateTime AddPeriods(const QDateTime& from, int n, const QString& unit) {
   if (unit == QStringLiteral("年")) return from.addYears(n);
@@ -101,8 +104,11 @@ bool UpdatJHAllByID(core::DbTool& db, const QString& table, const QDateTime& don
       QStringLiteral("Select JHState, JHType, Period, PeriodUnit From %1 Where ID = ?").arg(*t), {planId});
   if (!rs) return kPlanLog.Fail(QStringLiteral("UpdatJHAllByID"), db.LastError());
   if (rs->Eof() || (rs->Int(QStringLiteral("JHState")) == 0 && !rs->IsNull(QStringLiteral("JHState")))) return true;
-  const int period = int(std::nearbyint(rs->Dec(QStringLiteral("Period")).toDouble()));
-  const QDateTime next = AddPeriods(done, period, rs->Text(QStringLiteral("PeriodUnit")));
+  // A period no date can hold gives no next date (below), never a wrapped one.
+  const double period = std::nearbyint(rs->Dec(QStringLiteral("Period")).toDouble());
+  const QDateTime next = std::abs(period) < kMaxPeriods
+                             ? AddPeriods(done, int(period), rs->Text(QStringLiteral("PeriodUnit")))
+                             : QDateTime();
   // A repair still under way (no end date) or a plan counted in another unit
   // gives no next date: logged, the plan left as it is and the record kept.
   if (!next.isValid()) {

@@ -23,10 +23,13 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app/AccountSessions.h"
 #include "core/DbGlobals.h"
+#include "core/Decimal.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/ui/ModalDialog.h"
+#include "doclist/ListModuleHooks.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/dlgGridSet.h"
@@ -37,6 +40,7 @@
 #include "recordeditor/ui/dlgInputEx.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -265,6 +269,8 @@ class TestAssetFlows : public QObject {
   void attachedAssetsCompletedAtTheFinalPass();
   void approverColumnAddedToTheStepGridPicksStaff_data() { testsupport::AddEngineRows(); }
   void approverColumnAddedToTheStepGridPicksStaff();
+  void typedAmountsBeyondWhatCanBeMadeAreRefused_data();
+  void typedAmountsBeyondWhatCanBeMadeAreRefused();
 };
 
 // 资产登记入库: a registration of three massage chairs is refused at 提交
@@ -735,6 +741,90 @@ void TestAssetFlows::approverColumnAddedToTheStepGridPicksStaff() {
   }));
   QVERIFY(picked);
   QCOMPARE(Text("Select AuthStatus From EquipMent Where Code='A600'"), QStringLiteral("等待办理"));
+}
+
+// Numbers a user types into an asset are bounded where a batch command
+// counts with them: 自动生成资产明细 of an asset whose 数量 is 1e10 wrote
+// nothing and said "自动生成，共有 -2147483648个资产！"; one of 1000 made
+// pieces whose bar codes could be another asset's; 自动报废 scrapped an
+// asset whose 使用年限 is 1e10 at once (its end date beyond the calendar);
+// 自动计算日租金 with a day rent of 1e10 stored a wrapped rent.
+void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("command");  // the list's pop-up entry, or 1468 run by the list
+  QTest::addColumn<QString>("column");   // what is typed into the asset
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("made");  // "Select …" that counts what the command wrote, and its count
+  QTest::addColumn<int>("count");
+  const QString pieces = QStringLiteral("Select Count(*) From Equip_MX Where ObjID = 951");
+  const QString scrapped = QStringLiteral("Select Count(*) From EquipMent Where ID = 951 And UseState = '已报废'");
+  const QString rent = QStringLiteral("Select Count(*) From Equip_IO Where ObjID = 951 And SumRent <> 0");
+  const QString split = QStringLiteral("自动生成资产明细");
+  for (int engine : {0, 1}) {
+    const QString e = engine ? QStringLiteral("/pg") : QStringLiteral("/sqlite");
+    QTest::newRow(qPrintable("数量 1e10" + e))
+        << engine << split << "Amount" << "10000000000"
+        << QStringLiteral("资产数量[10000000000]超过一次能生成的最大数量999，没有生成资产明细！") << pieces << 0;
+    QTest::newRow(qPrintable("数量 1000" + e))
+        << engine << split << "Amount" << "1000" << QStringLiteral("资产数量[1000]超过一次能生成的最大数量999，没有生成资产明细！")
+        << pieces << 0;
+    // Halves go to the even neighbour, as the split has always rounded.
+    QTest::newRow(qPrintable("数量 2.5" + e))
+        << engine << split << "Amount" << "2.5" << QStringLiteral("自动生成，共有 2个资产！\n") << pieces << 2;
+    QTest::newRow(qPrintable("数量 -1" + e)) << engine << split << "Amount" << "-1" << QStringLiteral("无有效生成资产！") << pieces << 0;
+    QTest::newRow(qPrintable("使用年限 1e10" + e))
+        << engine << QStringLiteral("自动报废") << "UseYears" << "10000000000" << QStringLiteral("无有效的报废资产信息！") << scrapped << 0;
+    QTest::newRow(qPrintable("使用年限 3" + e))
+        << engine << QStringLiteral("自动报废") << "UseYears" << "3" << QStringLiteral("自动报废成功，共报废 1个资产！\n[A951]按摩椅\n")
+        << scrapped << 1;
+    QTest::newRow(qPrintable("日租金 1e10" + e))
+        << engine << QStringLiteral("1468") << "DayRent" << "10000000000"
+        << QStringLiteral("资产[A951]的日租金[10000000000]乘以借出天数超出可计算的范围，没有计算任何租金！") << rent << 0;
+    QTest::newRow(qPrintable("日租金 5" + e))
+        << engine << QStringLiteral("1468") << "DayRent" << "5" << QStringLiteral("自动计算日租金成功，共有 1个资产！\n") << rent << 1;
+  }
+}
+
+void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused() {
+  QFETCH(int, engine);
+  QFETCH(QString, command);
+  QFETCH(QString, column);
+  QFETCH(QString, typed);
+  QFETCH(QString, message);
+  QFETCH(QString, made);
+  QFETCH(int, count);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(engine) && f.loginAs(kAdmin));
+  shell::frmMain::Instance()->resize(1280, 800);
+  // Put into use in 2010 and lent since 2020; the column under test as typed.
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, AuthStatus, BeginDate, UseYears, UseState, "
+                     "DayRent, GroupID) Values (951, 'A951', '按摩椅', 3, 3, '未提交/未通过', '2010-01-01 00:00:00', 50, "
+                     "'完好', 0, 0)")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update EquipMent Set %1 = ? Where ID = 951").arg(column),
+                             {QVariant::fromValue(core::Decimal::LeadingNumber(typed))}));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Equip_IO (ID, ObjID, ZCIOType, JCDate, SumRent) "
+                                            "Values (961, 951, '借出', '2020-01-01 00:00:00', 0)")));
+  prompter.clear();
+  if (command == QLatin1String("1468")) {
+    // Offered on the lists of the leasing edition only: the list runs it.
+    doclist::ListModuleCall call{app::CurrentSession().get(), QStringLiteral("EquipMent"), 5101, 951};
+    QVERIFY(doclist::RunListCommandHook(1468, call));
+  } else {
+    doclist::frmDocument* list = command == QStringLiteral("自动报废")
+                                     ? modroad::ListOnRecord(QStringLiteral("1714K"), false, 5, QStringLiteral("A951"))
+                                     : OpenFromPage(QStringLiteral("5301K"), 5301);
+    QVERIFY2(list, qPrintable(prompter.lastMessage()));
+    QVERIFY(modroad::ClickRecord(*list, QStringLiteral("A951")));
+    QVERIFY(modroad::ClickRecordMenu(*list, command));
+  }
+  QCOMPARE(prompter.lastMessage(), message);
+  QCOMPARE(ShellFixture::scalar(made).toInt(), count);
+  CloseWindows();
 }
 
 TV_TEST_MAIN(TestAssetFlows)
