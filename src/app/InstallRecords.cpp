@@ -48,9 +48,10 @@ void InstallRecords() {
         return recordeditor::ui::OpenRecordEditorWith(parent, session, dbTblListId, mode, recordId, setup);
       });
   // Who may change a record is the one check the delete and approval use.
-  recordeditor::SetCanEditRecord([](int msgId, qint64 recordId, const QString& table) {
+  recordeditor::SetEditRefusal([](int msgId, qint64 recordId, const QString& table) -> std::optional<QString> {
     const params::AccountSessionPtr session = CurrentSession();
-    return session && records::IsCanEditDelRs(*session, msgId, recordId, table);
+    if (!session) return QStringLiteral("没有打开的帐套！");
+    return records::EditRefusal(*session, msgId, recordId, table);
   });
   // The modal document list picks records: configured from the module or
   // the record-type row, then the launcher's choices.

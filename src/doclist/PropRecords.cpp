@@ -130,7 +130,7 @@ bool SavePropRemark(core::DbTool& db, const QString& table, qint64 id, const QSt
 }
 
 PropCopyResult CopyPropRows(core::DbTool& db, const QString& table, const QList<qint64>& sourceIds,
-                            const QList<qint64>& targetIds, qint64 currentId) {
+                            const QList<qint64>& targetIds, qint64 currentId, const PropCopyRules& rules) {
   PropCopyResult r;
   if (!core::DbTool::IsValidIdentifier(table)) {
     r.error = QStringLiteral("属性表名称无效！");
@@ -197,10 +197,16 @@ PropCopyResult CopyPropRows(core::DbTool& db, const QString& table, const QList<
         if (i == idField || i == objField) continue;
         ok = target->SetField(source->FieldName(i), source->Field(i));
       }
-      ok = ok && target->SetField(QStringLiteral("ObjID"), t) && target->SetField(QStringLiteral("ID"), next++) &&
-           target->Update();
-      if (!ok) {
-        r.error = target->LastError().isEmpty() ? db.LastError() : target->LastError();
+      const qint64 id = next++;
+      ok = ok && target->SetField(QStringLiteral("ObjID"), t) && target->SetField(QStringLiteral("ID"), id);
+      QString why;
+      if (ok && rules.prepare) why = rules.prepare(db, *target, t);
+      ok = ok && why.isEmpty() && target->Update();
+      if (ok && rules.after) why = rules.after(db, id, t);
+      if (!ok || !why.isEmpty()) {
+        r.error = !why.isEmpty()                   ? why
+                  : target->LastError().isEmpty() ? db.LastError()
+                                                  : target->LastError();
         r.written = 0;
         kPropRecordsLog.Error(QStringLiteral("PropPropCopy"), QString::number(t), r.error);
         return r;

@@ -5,6 +5,8 @@
 // caption such a bill shows, the remark saved by ID, and the selected
 // property rows copied to other main records in one transaction.
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -12,7 +14,8 @@
 
 namespace core {
 class DbTool;
-}
+class Recordset;
+}  // namespace core
 
 namespace doclist {
 
@@ -57,6 +60,15 @@ QString MemberCaption(int orderType, const QString& customer, const QString& mem
 // name, the write failed or no record has that ID (logged).
 bool SavePropRemark(core::DbTool& db, const QString& table, qint64 id, const QString& text);
 
+// What the owner of the tab's records does with each copy: `prepare` the
+// new row before it is stored (its own approval, maker and codes),
+// `after` it was stored (the record kind's after-save rules); each returns
+// why the copy cannot go on (empty: it can). Unset: the copy as it is.
+struct PropCopyRules {
+  std::function<QString(core::DbTool& db, core::Recordset& copy, qint64 target)> prepare;
+  std::function<QString(core::DbTool& db, qint64 id, qint64 target)> after;
+};
+
 struct PropCopyResult {
   bool ok = false;
   int written = 0;  // rows added
@@ -69,6 +81,6 @@ struct PropCopyResult {
 // nothing written. After the record at position i of `targetIds` the
 // progress display shows i × 100 / their count.
 PropCopyResult CopyPropRows(core::DbTool& db, const QString& table, const QList<qint64>& sourceIds,
-                            const QList<qint64>& targetIds, qint64 currentId);
+                            const QList<qint64>& targetIds, qint64 currentId, const PropCopyRules& rules = {});
 
 }  // namespace doclist

@@ -113,10 +113,6 @@ bool IsComputedColumn(const QString& table, const QString& column) {
   return false;
 }
 
-grid::mdlGridEx::BatchEditRules BatchEditRulesOf(const QString& table) {
-  return bills::CodeBatchRules(table, [table](const QString& column) { return IsComputedColumn(table, column); });
-}
-
 const QList<QStringList>& AfterSaveLabels() {
   static const QList<QStringList> labels{
       {"MEM_PAY", "JXC_IOCK", "HOTEL_SFB"},

@@ -79,10 +79,6 @@ bool IsMoneyRowTable(const QString& table);
 // project's sums): never typed in or changed in a batch, any case.
 bool IsComputedColumn(const QString& table, const QString& column);
 
-// The batch edit of the table's list: the key, codes other rows name and
-// the computed columns above locked; a partner's name carried.
-grid::mdlGridEx::BatchEditRules BatchEditRulesOf(const QString& table);
-
 // The goods rule: an edited goods record is carried into its copies (bills
 // of material, and for goods already on bills the open bills' lines, the
 // stock cache and the log) under its old code, inside the save.

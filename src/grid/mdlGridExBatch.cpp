@@ -71,21 +71,25 @@ void GridBatchEdit(FlexGridModel& g, core::DbTool& db, const QString& table, con
   const QVector<int> rows = Selected(g);
   const QString sql = QStringLiteral("Update ") + t + QStringLiteral(" Set ") + SqlName(field) +
                       QStringLiteral(" = ? Where ID=?");
-  const bool carried = rules.carries && rules.write && rules.carries(field);
+  const bool owned = bool(rules.writeRecord);
+  const bool carried = owned || (rules.carries && rules.write && rules.carries(field));
   core::ScopedTransaction tx(db);
   bool ok = tx.ok();
   QString why;
   for (int r : rows) {
     if (!ok) break;
     const qint64 id = qint64(std::llround(TextNumber(g.TextMatrix(r, idCol))));
-    if (carried) {
+    if (owned) {
+      why = rules.writeRecord(db, id, {{field, value}});
+      ok = why.isEmpty();
+    } else if (carried) {
       why = rules.write(db, id, field, value);
       ok = why.isEmpty();
     } else {
       ok = db.Execute(sql, {value, id});
     }
   }
-  // A carried column's refusal says its own reason.
+  // A carried column's (or the owner's) refusal says its own reason.
   const bool refused = carried && !why.isEmpty();
   if (why.isEmpty()) why = db.LastError();
   if (!ok || !tx.Commit()) {

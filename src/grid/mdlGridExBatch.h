@@ -4,6 +4,9 @@
 // grid (cells and lines only; the bill is saved later).
 
 #include <functional>
+#include <utility>
+
+#include <QList>
 
 #include <QVariant>
 
@@ -29,6 +32,11 @@ struct BatchEditRules {
   // the plain update. Returns why it could not (empty when written).
   std::function<bool(const QString& column)> carries;
   std::function<QString(core::DbTool& db, qint64 id, const QString& column, const QVariant& value)> write;
+  // The records' owner writes each record's whole change itself (its lock,
+  // the rights of its columns, its after-save rules): when set, every
+  // record goes through it instead of the plain update and `write`.
+  // Returns why record `id` may not take the change (empty when written).
+  std::function<QString(core::DbTool& db, qint64 id, const QList<std::pair<QString, QVariant>>& columns)> writeRecord;
 };
 
 // Asks for the field and value (the batch-change prompt, remembered per the

@@ -33,6 +33,7 @@
 #include "recordeditor/DetailRows.h"
 #include "recordeditor/EntryForm.h"
 #include "recordeditor/RecordKindSave.h"
+#include "recordeditor/RecordWriter.h"
 #include "grid/FlexGridModel.h"
 #include "records/AssetAmounts.h"
 #include "records/ContractTotals.h"
@@ -46,8 +47,10 @@ namespace {
 
 const core::ModuleLog kEditorLog("dlgInputEx");
 
-std::function<bool(int, qint64, const QString&)>& CanEditRule() {
-  static std::function<bool(int, qint64, const QString&)> rule;
+using EditRefusalRuleFn = std::function<std::optional<QString>(int, qint64, const QString&)>;
+
+EditRefusalRuleFn& EditRefusalRule() {
+  static EditRefusalRuleFn rule;
   return rule;
 }
 
@@ -64,13 +67,21 @@ bool Is(const QString& name, const char* lower) { return name.compare(QLatin1Str
 
 }  // namespace
 
-void SetCanEditRecord(std::function<bool(int, qint64, const QString&)> rule) { CanEditRule() = std::move(rule); }
+void SetEditRefusal(std::function<std::optional<QString>(int, qint64, const QString&)> rule) {
+  EditRefusalRule() = std::move(rule);
+}
 
 EditorServices EditorServices::Program() {
   EditorServices s;
   s.operDenied = [](int permId, int oper) { return params::mdlSystem::IsOperDenied(permId, oper); };
+  s.editRefusal = [](int msgId, qint64 id, const QString& table) -> std::optional<QString> {
+    if (!EditRefusalRule()) return std::nullopt;
+    return EditRefusalRule()(msgId, id, table);
+  };
   s.canEditRecord = [](int msgId, qint64 id, const QString& table) {
-    return !CanEditRule() || CanEditRule()(msgId, id, table);
+    const std::optional<QString> refusal = EditRefusalRule() ? EditRefusalRule()(msgId, id, table) : std::nullopt;
+    if (refusal && !refusal->isEmpty()) platform::Warn(*refusal);
+    return !refusal;
   };
   s.systemDb = core::gDbSys.get();
   return s;
@@ -134,11 +145,12 @@ QString RecordEditor::GroupListSql() const {
          QStringLiteral("  Order By ParentID, OrderNo");
 }
 
-bool RecordEditor::ShowsAuditFlag() const {
-  // Whole numbers: 73 is not in "6073,".
-  for (const QString& part : params::gCheckList.split(QLatin1Char(',')))
-    if (part.trimmed() == QString::number(type_.id)) return true;
-  return false;
+bool RecordEditor::ShowsAuditFlag() const { return IsAuditedType(type_.id); }
+
+RecordWriter RecordEditor::Writer() const {
+  // The form locks its own locked fields; the editor's lists may have been
+  // edited in this window.
+  return RecordWriter(session_, type_, services_, {mstrFieldStrict, mstrFieldCrypt}, {});
 }
 
 bool RecordEditor::AuditButtonVisible() const { return ShowsAuditFlag() && !services_.operDenied(type_.msgId, 5); }
@@ -191,6 +203,7 @@ bool RecordEditor::ReadStored() {
     return false;
   }
   ReadState();
+  read_ = RecordRead();
   storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
   storedName_ = rs_->HasField(QStringLiteral("Name")) ? rs_->Text(QStringLiteral("Name")) : QString();
   // Approving a record in its flow; one sent back to its maker is edited.
@@ -199,12 +212,27 @@ bool RecordEditor::ReadStored() {
   return true;
 }
 
-bool RecordEditor::Attach() {
+bool RecordEditor::Attach(const RecordRead& read) {
   mbChanged = false;
   mbCancelled = false;
   ReadFieldLists();
   if (mlngOperType != kModeModify || mlngID <= 0) return false;
-  return ReadStored();
+  if (!ReadStored()) return false;
+  // What the caller's window showed, not what is stored now.
+  if (read.id == mlngID) read_ = read;
+  return true;
+}
+
+void RecordEditor::ReloadForm(EntryForm& form) {
+  if (!OpenRecord(mlngID) || rs_->Eof()) return;
+  ReadState();
+  storedCode_ = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
+  storedName_ = rs_->HasField(QStringLiteral("Name")) ? rs_->Text(QStringLiteral("Name")) : QString();
+  form.Serial(true, *rs_);
+  read_ = RecordRead::Of(*rs_);
+  LoadBindings(form);
+  ApplyFieldRights(form);
+  mbChanged = false;
 }
 
 void RecordEditor::PrepareShownForm(EntryForm& form) {
@@ -228,8 +256,10 @@ bool RecordEditor::Load(EntryForm& form) {
   if (!ReadStored()) return false;
   if (!IsHasStartFlow()) return false;
   form.Serial(true, *rs_);
+  read_ = RecordRead::Of(*rs_);
   LoadBindings(form);
   if (mlngOperType == kModeAddLike) {
+    read_ = RecordRead();
     sourcePwd_ = rs_->HasField(QStringLiteral("Pwd")) ? rs_->Field(QStringLiteral("Pwd")) : QVariant();
     mstrBillMan.clear();
     mlngCheckFlag = 0;
@@ -298,16 +328,16 @@ void RecordEditor::ApplyFieldRights(EntryForm& form) {
   if (form.Has(QStringLiteral("Pwd")) && form.Has(QStringLiteral("PwdEx")))
     form.SetText(QStringLiteral("PwdEx"), form.Text(QStringLiteral("Pwd")));
   const bool adding = mlngOperType == kModeAdd || mlngOperType == kModeAddLike;
-  if (!adding && !mstrFieldStrict.isEmpty() && services_.operDenied(type_.msgId, 10))
-    for (const QString& f : ListedFields(mstrFieldStrict))
-      if (form.Has(f)) form.SetEnabled(f, false);
-  if (!mstrFieldCrypt.isEmpty() && services_.operDenied(type_.msgId, 6))
-    for (const QString& f : ListedFields(mstrFieldCrypt))
-      if (form.Has(f)) form.Protect(f);
-  // An issue in progress: its kind and state are the record type's.
-  if (type_.id == 4108)
-    for (const char* f : {"ZCIOType", "JCState"})
-      if (form.Has(QString::fromLatin1(f))) form.SetEnabled(QString::fromLatin1(f), false);
+  // The writer's field rights: what a batch or an import may not change is
+  // not typed here either.
+  const RecordWriter writer = Writer();
+  QStringList fields = ListedFields(mstrFieldStrict) + ListedFields(mstrFieldCrypt);
+  fields << QStringLiteral("ZCIOType") << QStringLiteral("JCState");
+  for (const QString& f : fields) {
+    if (!form.Has(f)) continue;
+    if (writer.FieldLocked(f, adding)) form.SetEnabled(f, false);
+    if (writer.FieldSecret(f)) form.Protect(f);
+  }
   // A fixed asset has no stock class, a stock item no asset class.
   if ((type_.id == 5101 || type_.id == 5106) && !ViewOnly() && form.Has(QStringLiteral("EquipType"))) {
     const QString kind = form.Text(QStringLiteral("EquipType"));
@@ -369,26 +399,17 @@ void RecordEditor::Cancel() {
 }
 
 bool RecordEditor::CanModifyRecord(EntryForm& form) {
-  if (mlngOperType == kModeModify && type_.needAuth == 1 &&
-      !services_.canEditRecord(type_.msgId, mlngID, type_.tableName))
+  (void)form;
+  // The record as this window read it; the write asks again of the row
+  // stored then.
+  RecordState state;
+  if (!Adding() && rs_ && !rs_->Eof()) state = RecordState::Of(*rs_);
+  state.id = mlngID;
+  state.checkFlag = mlngCheckFlag;
+  state.billMan = mstrBillMan;
+  if (const std::optional<QString> refusal = Writer().ChangeRefusal(state, mlngOperType)) {
+    if (!refusal->isEmpty()) platform::Warn(*refusal);
     return false;
-  const QString user = session_.user().name;
-  if (type_.id == 4048) {
-    // A project is changed by its manager, deputy or settler, or by an auditor.
-    if (mlngOperType == kModeModify && services_.operDenied(type_.msgId, 5)) {
-      bool own = false;
-      for (const char* f : {"PrjManager", "FZMan", "JSMan"})
-        if (form.Has(QString::fromLatin1(f)) && form.Text(QString::fromLatin1(f)) == user) own = true;
-      if (!own) {
-        platform::Warn(QStringLiteral("只有具有项目管理审核权限能够修改项目信息，或者自己建立的项目能够修改自己的项目！ "));
-        return false;
-      }
-    }
-  } else if (type_.id != 4 && type_.id != 5122) {
-    if (!mstrBillMan.isEmpty() && mstrBillMan != user && services_.operDenied(type_.msgId, 5)) {
-      platform::Warn(QStringLiteral("只有具审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！ "));
-      return false;
-    }
   }
   // An asset movement moves the assets of its rows: it needs some.
   if (type_.gridTypeC > 0 && type_.propType == 6 && detailGrid &&
@@ -537,8 +558,9 @@ bool RecordEditor::IsValidContractMoney(EntryForm& form) {
 
 bool RecordEditor::SaveData(EntryForm& form, bool hide) {
   const int oper = mlngOperType == kModeAddLike ? kModeAdd : mlngOperType;
-  if (ShowsAuditFlag() && mlngCheckFlag == 1) {
-    platform::Warn(QStringLiteral("单据记录已审核，不能再修改！"));
+  overtaken_ = false;
+  if (const std::optional<QString> audited = Writer().AuditRefusal(mlngCheckFlag)) {
+    platform::Warn(*audited);
     return false;
   }
   if (services_.operDenied(type_.msgId, oper)) {
@@ -573,6 +595,12 @@ bool RecordEditor::SaveData(EntryForm& form, bool hide) {
 
   QString error;
   if (!Write(form, error)) {
+    if (overtaken_) {
+      // Nothing of this window was written: it shows the record as stored now.
+      platform::Warn(error);
+      ReloadForm(form);
+      return false;
+    }
     platform::Warn(QStringLiteral("保存失败：") + error);
     return false;
   }
@@ -615,6 +643,13 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (error.isEmpty() && rs_) error = rs_->LastError();
       return false;
     };
+    // A stored record is held for this save: another desk's change waits
+    // for it, or it sees that change below.
+    if (!adding && (!core::DbTool::IsValidIdentifier(type_.tableName) ||
+                    !db.Execute(QStringLiteral("Update %1 Set ID=ID Where ID=?")
+                                    .arg(core::DbTool::QuoteIdentifier(type_.tableName)),
+                                {mlngID})))
+      return fail();
     if (!OpenRecord(adding ? -1 : mlngID)) return fail();
     if (adding) {
       const std::optional<qint64> next = core::DrawIds(db, type_.tableName, QStringLiteral("ID"));
@@ -623,6 +658,23 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     } else if (rs_->Eof()) {
       error = QStringLiteral("该记录已经不存在！");
       return false;
+    } else {
+      // What this window would write back over another desk's change since
+      // it read the record, and a lock that came meanwhile, refuse the save.
+      const RecordWriter writer = Writer();
+      if (const std::optional<QString> changed =
+              writer.ChangedSince(read_, *rs_, [&form](const QString& column) { return form.Has(column); })) {
+        overtaken_ = true;
+        error = *changed;
+        return false;
+      }
+      const RecordState now = RecordState::Of(*rs_);
+      std::optional<QString> locked = writer.AuditRefusal(now.checkFlag);
+      if (!locked) locked = writer.ChangeRefusal(now, mlngOperType);
+      if (locked) {
+        error = locked->isEmpty() ? QStringLiteral("该记录不能修改！") : *locked;
+        return false;
+      }
     }
     // The rules after the save may need the row as it is stored now.
     fieldrules::AfterSave saved{type_.tableName, type_.tableGroup, mlngParentID, adding ? 0 : id,
@@ -696,8 +748,9 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
   }
   mlngID = id;
   sourcePwd_ = QVariant();
-  // The saved row as stored: later saves update it.
+  // The saved row as stored: later saves update it, and compare with it.
   if (OpenRecord(id)) ReadState();
+  read_ = rs_ && !rs_->Eof() ? RecordRead::Of(*rs_) : RecordRead();
   storedCode_ = rs_ && !rs_->Eof() && rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
   return true;
 }
@@ -792,8 +845,13 @@ bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {
   if (const core::RecordsetPtr stamped = db.OpenRecordset(QStringLiteral("Select ") + dateCol + QStringLiteral(", ") +
                                                               manCol + QStringLiteral(" From ") + type_.tableName +
                                                               QStringLiteral(" Where ID=?"),
-                                                          {mlngID}))
+                                                          {mlngID})) {
     form.LoadFields(*stamped, {dateCol, manCol});
+    // This window's own change: a later save compares with it.
+    if (read_.id == mlngID && !stamped->Eof())
+      for (const QString& c : {dateCol, manCol}) read_.texts.insert(c.toLower(), stamped->Text(c));
+  }
+  if (read_.id == mlngID) read_.texts.insert(flag.toLower(), QString::number(value));
   platform::Info(QStringLiteral("单据") + (value == 1 ? QString() : QStringLiteral("反")) + word + QStringLiteral("成功！"));
   if (audit && rs_) {
     const QString code = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();
@@ -881,6 +939,7 @@ bool RecordEditor::SaveAuthInfo(EntryForm& form, const AuthDecision& d) {
   }
   // The saved row as the flow left it.
   if (OpenRecord(mlngID)) ReadState();
+  if (rs_ && !rs_->Eof()) read_ = RecordRead::Of(*rs_);
   hidden = true;
   return true;
 }

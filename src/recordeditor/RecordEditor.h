@@ -23,6 +23,7 @@
 #include "recordeditor/ApprovalPage.h"
 #include "recordeditor/AssetRegister.h"
 #include "recordeditor/FieldRules.h"
+#include "recordeditor/RecordRead.h"
 #include "recordeditor/RecordType.h"
 
 namespace core {
@@ -41,6 +42,7 @@ class clsMtl;
 namespace recordeditor {
 
 class EntryForm;
+class RecordWriter;
 
 // What the approval page hands to a submit or a decision.
 struct AuthDecision {
@@ -66,6 +68,9 @@ struct EditorServices {
   // False when a record in an approval flow may not be changed by this user
   // (submitted, or another user's); the flow tells the user why.
   std::function<bool(int msgId, qint64 recordId, const QString& table)> canEditRecord;
+  // The same rule's refusal, not shown (nullopt: may be changed); the record
+  // writer asks it where it is set, else canEditRecord.
+  std::function<std::optional<QString>(int msgId, qint64 recordId, const QString& table)> editRefusal;
   // The system database: the form's layout, its print templates and the
   // pickers' settings. Null: what needs it does nothing.
   core::DbTool* systemDb = nullptr;
@@ -80,8 +85,9 @@ struct EditorServices {
 // strict fields ("fieldstrict" + record type).
 enum class FieldList { Duplicate, Secret, Strict };
 
-// The approval flow's rule for records it keeps (installed at start-up).
-void SetCanEditRecord(std::function<bool(int msgId, qint64 recordId, const QString& table)> rule);
+// The approval flow's rule for records it keeps (installed at start-up):
+// why the user may not change the record (nullopt: he may).
+void SetEditRefusal(std::function<std::optional<QString>(int msgId, qint64 recordId, const QString& table)> rule);
 
 class RecordEditor {
  public:
@@ -96,9 +102,11 @@ class RecordEditor {
   bool Load(EntryForm& form);
   // A form shown elsewhere (a list's record form) saves through this
   // editor: the stored record and its state (code, maker, approval) as Load
-  // reads them, the form left as the user typed it. Modify mode only; false
-  // when the record cannot be read (the user was told).
-  bool Attach();
+  // reads them, the form left as the user typed it. `read` is what that
+  // window read of the record when it filled the form: a save finding
+  // another desk's change since is refused. Modify mode only; false when
+  // the record cannot be read (the user was told).
+  bool Attach(const RecordRead& read = {});
   // The same form just filled from a stored record: what Load does to its
   // fields after filling (ApplyFieldRights with the record type's lists).
   void PrepareShownForm(EntryForm& form);
@@ -111,7 +119,13 @@ class RecordEditor {
   // the after-save rules. True when written (or the window is view-only);
   // false when a check refused or the write failed (nothing written, the
   // user told, mRet unchanged). `hide`: the window may close afterwards.
+  // A record another desk changed since this window read it is not
+  // written: the form shows the record as stored now (Overtaken()).
   bool SaveData(EntryForm& form, bool hide);
+  // The last save was refused because another desk had changed the record.
+  bool Overtaken() const { return overtaken_; }
+  // The writer of this editor's record type: its lock and field rights.
+  RecordWriter Writer() const;
   // Fresh codes into the form's Code / BillCode (automatic codes) and
   // BarCode fields; returns the BillCode text.
   QString GenNewCodes(EntryForm& form);
@@ -295,6 +309,12 @@ class RecordEditor {
   QString storedName_;
   // The scrapping question's answer for the save under way.
   ScrapChoice scrap_;
+  // What the window read of the stored record (its columns as shown); the
+  // save compares it with the row stored then.
+  RecordRead read_;
+  bool overtaken_ = false;
+  // The form again from the stored row (after another desk's change).
+  void ReloadForm(EntryForm& form);
 };
 
 }  // namespace recordeditor

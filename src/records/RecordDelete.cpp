@@ -387,6 +387,12 @@ DeleteResult ObjectDel(params::AccountSession& session, const DeleteRequest& rq,
   if (rq.msgID != 0 && params::mdlSystem::IsWriteDeniedMsg(rq.msgID, 4)) return {};
   const QList<RecordRow> rows = SelectedRows(grid);
   if (!CanEditSelRows(session, rq.msgID, rows, rq.table)) return {};
+  if (rq.lock)
+    for (const RecordRow& row : rows)
+      if (const std::optional<QString> refusal = rq.lock(row.id)) {
+        if (!refusal->isEmpty()) platform::Warn(*refusal);
+        return {};
+      }
   QString caption;
   QVector<int> asked;
   if (!grid::mdlGridEx::ShowDelMsg(grid, caption, asked)) return {};

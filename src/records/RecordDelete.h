@@ -46,6 +46,10 @@ struct DeleteRequest {
   // Runs after the rows are gone, inside the delete's transaction (the
   // masters' totals of a property tab); false undoes the whole delete.
   std::function<bool()> afterDelete;
+  // The records' own lock (the record writer's: audited, in approval,
+  // another user's): why record `id` may not go; nullopt when it may. A
+  // refused record stops the delete before the question, shown.
+  std::function<std::optional<QString>(qint64 id)> lock;
 };
 
 struct DeleteResult {

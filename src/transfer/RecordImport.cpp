@@ -258,7 +258,23 @@ RecordImportResult ImportRecords(core::DbTool& db, const grid::FlexGridModel& g,
   if (!tx.ok()) return failed(db.LastError());
   QStringList names2;
   for (const TargetField& f : written) names2 << Quote(f.name);
-  if (spec.merge) {
+  if (spec.merge && spec.codes.writeRecord) {
+    // The records' owner writes each merged record (its lock, its rules).
+    const QString inScope = spec.scope.isEmpty() ? QString() : QStringLiteral(" AND (") + spec.scope + QLatin1Char(')');
+    const QString idsOf = QStringLiteral("SELECT ID FROM %1 WHERE Code=?%2").arg(Quote(spec.table), inScope);
+    for (int i = 0; i < plan.size(); ++i) {
+      const QString row = QStringLiteral("第%1行：").arg(i + 1);
+      const core::RecordsetPtr ids = db.OpenRecordset(idsOf, {plan[i].mergeCode});
+      if (!ids) return failed(row + db.LastError());
+      QList<qint64> records;
+      for (; !ids->Eof(); ids->MoveNext()) records << ids->Field(0).toLongLong();
+      QList<std::pair<QString, QVariant>> columns;
+      for (int k = 0; k < written.size(); ++k) columns.append({written[k].name, plan[i].values[k]});
+      for (qint64 id : records)
+        if (const QString why = spec.codes.writeRecord(db, id, columns); !why.isEmpty()) return failed(row + why);
+      ++result.stored;
+    }
+  } else if (spec.merge) {
     const bool carrying = spec.codes.carries && spec.codes.write;
     const QString inScope = spec.scope.isEmpty() ? QString() : QStringLiteral(" AND (") + spec.scope + QLatin1Char(')');
     QStringList sets;

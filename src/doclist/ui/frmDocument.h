@@ -18,6 +18,7 @@
 #include "fields/PickerTarget.h"
 #include "fields/SearchCondition.h"
 #include "params/AccountSession.h"
+#include "recordeditor/RecordRead.h"
 #include "shell/WinCmdTarget.h"
 
 class QCheckBox;
@@ -49,6 +50,9 @@ class ControlItems;
 }
 namespace records {
 struct AddEditRequest;
+}
+namespace recordeditor {
+class RecordWriter;
 }
 namespace records::ui {
 class GalleryView;
@@ -309,6 +313,12 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   // tab shows its rows again and the record's own row the figures that
   // follow them (a top-up's or a deleted top-up's balance).
   void UpdateAfterOrderSave();
+  // The writer of the list's records (its record type, under the list's
+  // right), and of a property tab's rows.
+  recordeditor::RecordWriter recordWriter() const;
+  // The remark tab's text into the current record, unless its lock keeps it.
+  bool saveRemark();
+  recordeditor::RecordWriter tabWriter(const clsProp& tab, int right) const;
   qint64 currentRowId() const;
   // The list as the module hooks see it.
   ListModuleCall moduleCall() const;
@@ -364,6 +374,9 @@ class frmDocument : public QWidget, public shell::DocumentWindow, public fields:
   QWidget* frameProp_ = nullptr;  // the record form's controls
   fields::ControlItems* ctrlItems_ = nullptr;
   int formType_ = 0;  // the record type the record form was built from
+  // The record as the form was filled from it: its save is refused when
+  // another desk changed the record since.
+  recordeditor::RecordRead formRead_;
   QString curField_;  // the form field clicked last
   QStackedWidget* picPages_ = nullptr;
   QTabBar* tabPropPic_ = nullptr;  // 传统模式 | 预览模式 | 列表模式

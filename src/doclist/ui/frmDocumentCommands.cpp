@@ -14,7 +14,6 @@
 #include "core/DbGlobals.h"
 #include "core/ModuleLog.h"
 #include "core/db/Recordset.h"
-#include "fieldrules/AfterSave.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/mdlIndexEdit.h"
@@ -42,6 +41,7 @@
 #include "params/Permissions.h"
 #include "params/mdlSysSetting.h"
 #include "platform/PromptService.h"
+#include "recordeditor/RecordWriter.h"
 #include "platform/ShellService.h"
 #include "records/FileStore.h"
 #include "records/RecordDetail.h"
@@ -298,8 +298,10 @@ void frmDocument::WinCmdMsg(int id, const QString&, const QString&) {
         platform::Warn(params::mdlSystem::ExecDeniedMessage(windowTitle(), QStringLiteral("批量修改数据")));
         return;
       }
+      // Through the record writer: its lock and its columns' rights hold
+      // for every selected record, and its after-save rules run.
       grid::mdlGridEx::GridBatchEdit(*grdPage_->model(), session_->db(), config_.tableName, config_.tableGroup,
-                                     fieldrules::BatchEditRulesOf(config_.tableName));
+                                     recordWriter().BatchRules());
       return;
     case 1092:
       if (params::mdlSystem::IsWriteDeniedMsg(ListRight(config_), 3)) return;

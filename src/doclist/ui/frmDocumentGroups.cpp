@@ -196,12 +196,8 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == rtfProp_) {
     if (event->type() == QEvent::FocusOut && rtfProp_->document()->isModified() && !IsReadOnlyList(config_) &&
-        curID_ > 0 && currentRowId() == curID_) {
-      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
-        rtfProp_->document()->setModified(false);
-      else
-        platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
-    }
+        curID_ > 0 && currentRowId() == curID_)
+      saveRemark();
     return false;
   }
   if (watched == gridViewport_) {

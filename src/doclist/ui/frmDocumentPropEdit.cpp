@@ -8,6 +8,8 @@
 
 #include "bills/mdlJxcNextOrder.h"
 #include "core/Globals.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
 #include "core/Progress.h"
 #include "core/mdlReg.h"
 #include "doclist/PropRecords.h"
@@ -25,6 +27,7 @@
 #include "records/RecordDelete.h"
 #include "records/RecordEditor.h"
 #include "records/ui/PictureListView.h"
+#include "recordeditor/RecordWriter.h"
 #include "recordeditor/ui/RecordFormSave.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DesignerOpener.h"
@@ -38,10 +41,24 @@ bool frmDocument::saveRecordForm() {
   // Through the record editor's save, so its checks (rights, the lock of a
   // submitted record, unique card numbers, codes the rows name) and its
   // after-save rules hold here too; it tells the user why it refuses.
-  if (!recordeditor::ui::SaveRecordForm(*session_, formType_, ListRight(config_), curID_, *ctrlItems_)) return false;
+  bool overtaken = false;
+  if (!recordeditor::ui::SaveRecordForm(*session_, formType_, ListRight(config_), curID_, *ctrlItems_, formRead_,
+                                        &overtaken)) {
+    // Another desk changed the record: the list and the form read it again.
+    if (overtaken) {
+      refreshCurRecord();
+      reloadCurrentProp();
+    }
+    return false;
+  }
   // The list row shows the saved record (and the totals that followed it).
   for (const auto& item : *ctrlItems_) formItemValidated(item.get());
   refreshCurRecord();
+  // The next save compares with the record as this save left it.
+  if (core::DbTool::IsValidIdentifier(config_.tableName))
+    if (const core::RecordsetPtr saved = session_->db().OpenRecordset(
+            QStringLiteral("Select * From ") + config_.tableName + QStringLiteral(" Where ID=?"), {curID_}))
+      formRead_ = recordeditor::RecordRead::Of(*saved);
   return true;
 }
 
@@ -116,6 +133,29 @@ void frmDocument::importPropRows(const clsProp& tab) {
   grid::ImportRows(r);
 }
 
+bool frmDocument::saveRemark() {
+  // A record its lock keeps (audited, in its approval, another user's)
+  // keeps its remark too.
+  if (const std::optional<QString> refusal = recordWriter().LockRefusalOf(session_->db(), curID_)) {
+    if (!refusal->isEmpty()) platform::Warn(*refusal);
+    return false;
+  }
+  if (!SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText())) {
+    platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+    return false;
+  }
+  rtfProp_->document()->setModified(false);
+  return true;
+}
+
+recordeditor::RecordWriter frmDocument::recordWriter() const {
+  return recordeditor::RecordWriter::Read(*session_, sys_, config_.gridType, config_.tableName, ListRight(config_));
+}
+
+recordeditor::RecordWriter frmDocument::tabWriter(const clsProp& tab, int right) const {
+  return recordeditor::RecordWriter::Read(*session_, sys_, tab.GridType, tab.TableName, right);
+}
+
 void frmDocument::reloadCurrentProp() {
   if (curPropPage_ >= 0 && curPropPage_ < colProp_.size()) loadProp(curPropPage_, curID_, false);
 }
@@ -156,10 +196,7 @@ void frmDocument::ProcProp(int oper) {
       propPictures(tab, oper);
       return;
     case PropAction::SaveRemark:
-      if (SavePropRemark(session_->db(), config_.tableName, curID_, rtfProp_->toPlainText()))
-        rtfProp_->document()->setModified(false);
-      else
-        platform::Warn(QStringLiteral("保存失败，请查看错误日志！"));
+      saveRemark();
       return;
     case PropAction::None:
       return;
@@ -235,6 +272,8 @@ void frmDocument::propDelete(const clsProp& tab) {
   q.afterDelete = [this, table = tab.TableName] {
     return fieldrules::UpdateTableAfterSave(*session_, {table, config_.tableName, curID_, 0});
   };
+  const auto writer = std::make_shared<recordeditor::RecordWriter>(tabWriter(tab, q.msgID));
+  q.lock = [this, writer](qint64 id) { return writer->LockRefusalOf(session_->db(), id); };
   const records::DeleteResult d = records::ObjectDel(*session_, q, *grdProp_->model());
   if (d.ok) UpdateAfterOrderSave();
   grid::mdlGridEx::GridUpdateFooterTotal(*grdProp_->model(), *grdPropSum_->model());
@@ -279,7 +318,18 @@ void frmDocument::PropPropCopy() {
   if (curPropPage_ < 0 || curPropPage_ >= colProp_.size() || IsReadOnlyList(config_)) return;
   const clsProp tab = colProp_[curPropPage_];
   if (tab.ControlType != kPropGrid || !PropMayWriteRaw(tab)) return;
-  if (params::mdlSystem::IsWriteDeniedMsg(PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_)), 2)) return;
+  const int right = PropActionRight(tab, PropAction::AddEditRecord, ListRight(config_));
+  if (params::mdlSystem::IsWriteDeniedMsg(right, 2)) return;
+  // Each copy is a new record of the tab's kind: it starts its own approval
+  // under this user, and the kind's after-save rules run for it.
+  const recordeditor::RecordWriter writer = tabWriter(tab, right);
+  PropCopyRules rules;
+  rules.prepare = [&writer](core::DbTool& db, core::Recordset& copy, qint64 target) {
+    return writer.PrepareCopy(db, copy, target);
+  };
+  rules.after = [&writer, master = config_.tableName](core::DbTool& db, qint64 id, qint64 target) {
+    return writer.AfterCopy(db, id, target, master);
+  };
   QList<qint64> sources, targets;
   const int propId = grdProp_->ColIndex(QStringLiteral("ID"));
   for (int i = 0; propId >= 0 && i < grdProp_->SelectedRows(); ++i)
@@ -289,7 +339,7 @@ void frmDocument::PropPropCopy() {
   PropCopyResult c;
   {
     const core::Progress::Scope progress(QStringLiteral("开始拷贝属性内容"));
-    c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId());
+    c = CopyPropRows(session_->db(), tab.TableName, sources, targets, currentRowId(), rules);
   }
   if (!c.ok) {
     platform::Warn(QStringLiteral("拷贝失败：") + c.error);

@@ -31,6 +31,7 @@
 #include "fields/ui/mdlControlBuild.h"
 #include "fields/ui/mdlControlCombo.h"
 #include "fields/ui/mdlControlSerial.h"
+#include "recordeditor/RecordRead.h"
 #include "recordeditor/ui/RecordFormSave.h"
 #include "grid/mdlGridExCache.h"
 #include "grid/mdlGridExCombo.h"
@@ -432,6 +433,7 @@ void frmDocument::loadProp(int position, qint64 id, bool display) {
       // The form of the list's own record type (or the tab's), built when a
       // form tab first shows.
       initDynamicControl(tab.GridType > 0 ? tab.GridType : config_.gridType);
+      formRead_ = hasRow ? recordeditor::RecordRead::Of(*record) : recordeditor::RecordRead();
       if (ctrlItems_ && hasRow) {
         fields::mdlControl::SerialAdoRs(ctrlItems_, record.get(), true);
         // As the record editor shows a record: the form saves through it.

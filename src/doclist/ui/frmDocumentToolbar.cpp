@@ -29,6 +29,7 @@
 #include "params/Permissions.h"
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
+#include "recordeditor/RecordWriter.h"
 #include "records/AssetAmounts.h"
 #include "records/FlowBatch.h"
 #include "records/ListPickers.h"
@@ -190,6 +191,8 @@ void frmDocument::importRows(int kind) {
   // A balance or total comes only from the records its after-save rule counts.
   const QString table = config_.tableName;
   r.computed = [table](const QString& column) { return fieldrules::IsComputedColumn(table, column); };
+  // A merge changes records: through their writer.
+  if (r.mode == grid::GridImportRequest::Mode::Records) r.recordRules = recordWriter().BatchRules();
   QPointer<frmDocument> self(this);
   r.imported = [self](const QList<qint64>&) {
     if (self) self->LoadMainGrid(self->GetSqlContent());
@@ -207,6 +210,8 @@ void frmDocument::deleteRecords(bool blankNames) {
   d.gridType = config_.gridType;
   d.msgID = ListRight(config_);
   d.table = config_.tableName;
+  const auto writer = std::make_shared<recordeditor::RecordWriter>(recordWriter());
+  d.lock = [this, writer](qint64 id) { return writer->LockRefusalOf(session_->db(), id); };
   records::ObjectDel(*session_, d, *grdPage_->model());
 }
 

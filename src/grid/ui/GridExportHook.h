@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "grid/mdlGridExBatch.h"
+
 class QAbstractItemModel;
 class QWidget;
 
@@ -83,6 +85,9 @@ struct GridImportRequest {
   // Records: columns the import never offers nor writes (those that
   // after-save rules compute, such as balances); none when unset.
   std::function<bool(const QString& column)> computed;
+  // Records: the owner of the records a merge changes (the record writer's
+  // lock, columns' rights and after-save rules); unset, the codes' rules.
+  mdlGridEx::BatchEditRules recordRules;
   // Shows the records written (their IDs) in the window.
   std::function<void(const QList<qint64>& ids)> imported;
   // Lines: the grid that takes the rows. Records: the window's record grid,

@@ -26,7 +26,8 @@ std::optional<RecordType> FormType(const fields::ControlItems& form, int recordT
 }  // namespace
 
 bool SaveRecordForm(params::AccountSession& session, int recordType, int msgId, qint64 recordId,
-                    fields::ControlItems& form) {
+                    fields::ControlItems& form, const RecordRead& read, bool* overtaken) {
+  if (overtaken) *overtaken = false;
   if (recordId <= 0) return false;
   const std::optional<RecordType> type = FormType(form, recordType, msgId);
   if (!type) {
@@ -34,9 +35,11 @@ bool SaveRecordForm(params::AccountSession& session, int recordType, int msgId, 
     return false;
   }
   RecordEditor editor(session, *type, kModeModify, 0, recordId);
-  if (!editor.Attach()) return false;
+  if (!editor.Attach(read)) return false;
   ControlItemsForm entry(form);
-  return editor.SaveData(entry, false) && editor.mRet == 1;
+  const bool saved = editor.SaveData(entry, false) && editor.mRet == 1;
+  if (overtaken) *overtaken = editor.Overtaken();
+  return saved;
 }
 
 void PrepareRecordForm(params::AccountSession& session, int recordType, int msgId, fields::ControlItems& form) {

@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+#include "recordeditor/RecordRead.h"
+
 namespace fields {
 class ControlItems;
 }
@@ -18,10 +20,13 @@ class AccountSession;
 namespace recordeditor::ui {
 
 // `recordType`: the DBTblList row the form was built from; `msgId`: the
-// rights id of the list, for a record type without one of its own. True
-// when the record was written.
+// rights id of the list, for a record type without one of its own; `read`:
+// the record as the window read it when it filled the form. True when the
+// record was written. `overtaken`, when given, is set when the save was
+// refused because another desk changed the record since (the form then
+// shows it as stored).
 bool SaveRecordForm(params::AccountSession& session, int recordType, int msgId, qint64 recordId,
-                    fields::ControlItems& form);
+                    fields::ControlItems& form, const RecordRead& read, bool* overtaken = nullptr);
 // After the form was filled from a record: the confirmation password equal
 // to the password, strict and secret fields as the user's rights allow, as
 // in the editor.

@@ -65,6 +65,7 @@ dlgImpData* ProcImport(const grid::GridImportRequest& r, core::DbTool* accountSe
     default:
       d->Init(r.window, accountSet, r.parentID, r.gridType, r.groupTable, r.table, r.caption, r.imported, r.grid);
       if (r.computed) d->LeaveOut(r.computed);
+      d->SetRecordRules(r.recordRules);
   }
   if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != d) {
     core::Modal::Exec(*d);

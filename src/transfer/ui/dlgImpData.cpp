@@ -406,8 +406,9 @@ void dlgImpData::DoImport() {
     spec.askCode = chkCheck_->isChecked();
     spec.askName = chkCheckName_->isChecked();
     spec.merge = chkImpCol_->isChecked();
-    // A merged vendor's or customer's new name reaches his bills.
-    spec.codes = bills::CodeBatchRules(table_);
+    // A merged record goes through its owner (a vendor's or customer's new
+    // name reaches his bills either way).
+    spec.codes = recordRules_.writeRecord ? recordRules_ : bills::CodeBatchRules(table_);
     spec.defaultDate = chkDftDate_->isChecked();
     spec.treeMode = treeMode_;
     spec.today = platform::Today();

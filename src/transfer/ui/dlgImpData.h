@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "grid/mdlGridExBatch.h"
 #include "params/clsCalcParm.h"
 
 class QCheckBox;
@@ -66,6 +67,10 @@ class dlgImpData final : public QDialog {
   // in the mapping nor written (a file's column of that caption is named as
   // not imported).
   void LeaveOut(const std::function<bool(const QString& column)>& column);
+  // Kind 0: the owner of the table's records, through which a merge writes
+  // each record it changes (its lock, its columns' rights, its after-save
+  // rules); unset, the codes' own rules.
+  void SetRecordRules(grid::mdlGridEx::BatchEditRules rules) { recordRules_ = std::move(rules); }
   int ImportKind() const { return kind_; }
   // Lines: asked before each import; false imports nothing.
   void SetLinesWritable(std::function<bool()> writable) { linesWritable_ = std::move(writable); }
@@ -137,6 +142,7 @@ class dlgImpData final : public QDialog {
   int gridType_ = 0;
   QString tableGroup_;
   QString table_;
+  grid::mdlGridEx::BatchEditRules recordRules_;
   QString caption_;
   qint64 parentID_ = 0;
   qint64 groupID_ = 0;

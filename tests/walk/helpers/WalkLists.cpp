@@ -31,6 +31,7 @@
 #include "platform/Clock.h"
 #include "platform/PromptService.h"
 #include "recordeditor/RecordEditor.h"
+#include "recordeditor/RecordWriter.h"
 #include "recordeditor/RecordType.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "finder/Settlement.h"
@@ -301,8 +302,12 @@ std::optional<Pending> WalkLists::batchEdit(Draw& d, QString& text, bool records
                      *chosen = field;
                      return grid::BatchEditAnswer{entry, Impl::batchValue(a, *w, field), -1, {}};
                    });
-                   grid::mdlGridEx::GridBatchEdit(*w->grid, d_->db(), w->config.tableName, w->config.tableGroup,
-                                                  fieldrules::BatchEditRulesOf(w->config.tableName));
+                   // Through the record writer, as the list window's batch edit does.
+                   grid::mdlGridEx::GridBatchEdit(
+                       *w->grid, d_->db(), w->config.tableName, w->config.tableGroup,
+                       recordeditor::RecordWriter::Read(d_->session, &d_->sys, w->config.gridType, w->config.tableName,
+                                                        doclist::ListRight(w->config))
+                           .BatchRules());
                    grid::SetBatchEditPrompt({});
                    return !chosen->isEmpty();
                  },
