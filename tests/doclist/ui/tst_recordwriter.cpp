@@ -26,6 +26,8 @@
 #include "grid/ui/FlexGrid.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "params/Permissions.h"
+#include "params/mdlSoftParm.h"
+#include "platform/PromptService.h"
 #include "recordeditor/RecordWriter.h"
 #include "recordeditor/ui/dlgInputEx.h"
 #include "shell/ui/frmMain.h"
@@ -138,6 +140,8 @@ class TestRecordWriter : public QObject {
   void importMergeKeepsLockedRecords();
   void copiedPlanRowLeftItsAuditAndItsContractsReceipts_data() { testsupport::AddEngineRows(); }
   void copiedPlanRowLeftItsAuditAndItsContractsReceipts();
+  void tabDeleteKeepsAnAuditedRow_data() { testsupport::AddEngineRows(); }
+  void tabDeleteKeepsAnAuditedRow();
   void recordSavedOverAnotherDesksCardChange_data();
   void recordSavedOverAnotherDesksCardChange();
 };
@@ -334,6 +338,48 @@ void TestRecordWriter::copiedPlanRowLeftItsAuditAndItsContractsReceipts() {
   // The source stays as it was.
   QCOMPARE(WriterText("Select AuthMan From HT_SFJH Where ID=9601"), QStringLiteral("Admin"));
   QCOMPARE(ShellFixture::scalar("Select WSFMoney From HT_SFJH Where ID=9601").toDouble(), 400.0);
+  WriterBooksHold();
+}
+
+// A tab's 删除 took an audited row of a kind on the check list, which the
+// editor refuses to change: the row's lock is the record writer's on
+// every road.
+void TestRecordWriter::tabDeleteKeepsAnAuditedRow() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(engine) && f.loginAs(QStringLiteral("Admin")));
+  // The set audits its plan rows (系统参数 › 审核单据).
+  const QString checkList = params::gCheckList;
+  params::gCheckList = QStringLiteral("4006,");
+  const auto restore = qScopeGuard([checkList] { params::gCheckList = checkList; });
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into HTB (ID, Code, Name, TotalPrice) Values (9501, 'HT01', '办公楼合同', 100000)")));
+  for (const QVariantList& p : QList<QVariantList>{{9601, "首付款", 1000, 1}, {9602, "进度款", 2000, 0}})
+    QVERIFY(ShellFixture::exec(
+        QStringLiteral("Insert Into HT_SFJH (ID, ObjID, SFKName, YSMoney, CheckFlag) Values (?, 9501, ?, ?, ?)"), p));
+  QWidget* page = modroad::OpenPage(1826, QStringLiteral("物资管理"));
+  QVERIFY(page && modroad::ClickIcon(page, QStringLiteral("1212K")));
+  QWidget* contracts = modroad::ShownPage(QStringLiteral("合同管理"));
+  QVERIFY(contracts && modroad::ClickIcon(contracts, QStringLiteral("1491K")));
+  doclist::frmDocument* w = modroad::ListOf(82);
+  QVERIFY2(w, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*w, QStringLiteral("HT01")));
+  QVERIFY(modroad::ClickTab(*w, QStringLiteral("收付款计划")));
+  grid::FlexGrid* plans = w->PropGrid();
+  const auto remove = [&](const QString& name) {
+    const int row = testsupport::RowWithText(*plans, QStringLiteral("SFKName"), name);
+    QVERIFY(row >= plans->FixedRows());
+    QVERIFY(testsupport::ClickCell(*plans, row, plans->ColIndex(QStringLiteral("SFKName"))));
+    prompter.clear();
+    prompter.answerMessage(platform::Yes);
+    QVERIFY(modroad::ClickPropButton(*w, QStringLiteral("Delete")));
+  };
+  remove(QStringLiteral("首付款"));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("单据记录已审核，不能再修改！"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From HT_SFJH Where ID=9601").toInt(), 1);
+  remove(QStringLiteral("进度款"));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From HT_SFJH Where ID=9602").toInt(), 0);
   WriterBooksHold();
 }
 
