@@ -33,16 +33,22 @@ QString WriterText(const core::Recordset& rs, const char* column) {
   return rs.HasField(c) ? rs.Text(c) : QString();
 }
 
-// Columns that only their own routine writes: the key and the code other
-// rows name, the approval flow's and the audit's stamps, the maker (whose
-// records they are decides who may change them), passwords (stored as a
-// salted hash of what was typed).
-const QStringList& OwnedColumns() {
-  static const QStringList owned{"id",          "code",       "pwd",     "pwdex",      "billman",
-                                 "checkflag",   "flage",      "execman", "fkdate",     "authstatus",
-                                 "authresult",  "authman",    "authdate", "nextauthman", "authstepno",
-                                 "flowid",      "flowcurno",  "flowcurstep"};
-  return owned;
+// The approval flow's and the audit's own columns: only the flow, the
+// audit and the execution commands write them.
+const QStringList& FlowColumns() {
+  static const QStringList flow{"checkflag",  "flage",   "execman",     "fkdate",     "authstatus", "authresult",
+                                "authman",    "authdate", "nextauthman", "authstepno", "flowid",     "flowcurno",
+                                "flowcurstep"};
+  return flow;
+}
+
+// Columns of a stored record that only their own routine writes: the key
+// and the code other rows name, the maker (whose records they are decides
+// who may change them), passwords (stored as a salted hash of what was
+// typed), and the flow's columns.
+bool OwnedColumn(const QString& column) {
+  static const QStringList owned{"id", "code", "pwd", "pwdex", "billman"};
+  return owned.contains(column) || FlowColumns().contains(column);
 }
 
 // Columns with a command of their own, by table: a member card's state
@@ -58,6 +64,8 @@ QString WithCode(const core::Recordset& rs, const QString& refusal) {
 }
 
 }  // namespace
+
+bool IsFlowColumn(const QString& column) { return FlowColumns().contains(column.trimmed().toLower()); }
 
 bool IsAuditedType(int recordType) {
   // Whole numbers: 73 is not in "6073,".
@@ -186,7 +194,7 @@ bool RecordWriter::FieldSecret(const QString& field) const {
 
 bool RecordWriter::ColumnLocked(const QString& column) const {
   const QString c = column.trimmed().toLower();
-  if (OwnedColumns().contains(c) || CommandColumn(type_.tableName, c)) return true;
+  if (OwnedColumn(c) || CommandColumn(type_.tableName, c)) return true;
   if (fieldrules::IsComputedColumn(type_.tableName, c)) return true;
   if (bills::IsCarriedColumn(type_.tableName, c) && c != QLatin1String("name")) return true;
   if (formLocked_.contains(c)) return true;
@@ -315,6 +323,18 @@ QString RecordWriter::AfterCopy(core::DbTool& db, qint64 id, qint64 parentId, co
   if (!fieldrules::UpdateTableAfterSave(*session_, saved))
     return QStringLiteral("更新相关数据失败") + (db.LastError().isEmpty() ? QString() : QStringLiteral("：") + db.LastError());
   return {};
+}
+
+doclist::PropCopyRules RecordWriter::CopyRules(const QString& masterTable) const {
+  auto self = std::make_shared<RecordWriter>(*this);
+  doclist::PropCopyRules rules;
+  rules.prepare = [self](core::DbTool& db, core::Recordset& copy, qint64 target) {
+    return self->PrepareCopy(db, copy, target);
+  };
+  rules.after = [self, masterTable](core::DbTool& db, qint64 id, qint64 target) {
+    return self->AfterCopy(db, id, target, masterTable);
+  };
+  return rules;
 }
 
 }  // namespace recordeditor

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "doclist/PropRecords.h"
 #include "grid/mdlGridExBatch.h"
 #include "recordeditor/RecordEditor.h"
 #include "recordeditor/RecordRead.h"
@@ -40,6 +41,10 @@ class AccountSession;
 }
 
 namespace recordeditor {
+
+// A column of the approval flow or the audit (审批状态, 审核标志 …): a new
+// record starts without them whatever road brings it in.
+bool IsFlowColumn(const QString& column);
 
 // Record types on the check list: their records are audited, and an
 // audited one is not changed.
@@ -111,6 +116,9 @@ class RecordWriter {
   // After the copy `id` was stored: its review row and the after-save rules
   // of its type, its master row (`parentId` of `parentTable`) included.
   QString AfterCopy(core::DbTool& db, qint64 id, qint64 parentId, const QString& parentTable) const;
+  // Both, for a tab's rows copied to other records of `masterTable`
+  // (doclist::CopyPropRows); the rules keep a copy of this writer.
+  doclist::PropCopyRules CopyRules(const QString& masterTable) const;
 
  private:
   bool Denied(int oper) const;

@@ -322,14 +322,7 @@ void frmDocument::PropPropCopy() {
   if (params::mdlSystem::IsWriteDeniedMsg(right, 2)) return;
   // Each copy is a new record of the tab's kind: it starts its own approval
   // under this user, and the kind's after-save rules run for it.
-  const recordeditor::RecordWriter writer = tabWriter(tab, right);
-  PropCopyRules rules;
-  rules.prepare = [&writer](core::DbTool& db, core::Recordset& copy, qint64 target) {
-    return writer.PrepareCopy(db, copy, target);
-  };
-  rules.after = [&writer, master = config_.tableName](core::DbTool& db, qint64 id, qint64 target) {
-    return writer.AfterCopy(db, id, target, master);
-  };
+  const PropCopyRules rules = tabWriter(tab, right).CopyRules(config_.tableName);
   QList<qint64> sources, targets;
   const int propId = grdProp_->ColIndex(QStringLiteral("ID"));
   for (int i = 0; propId >= 0 && i < grdProp_->SelectedRows(); ++i)

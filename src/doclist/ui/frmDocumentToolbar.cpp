@@ -188,9 +188,12 @@ void frmDocument::importRows(int kind) {
   r.propTables = PropCopyTables(colProp_);
   r.caption = windowTitle();
   r.msgID = ListRight(config_);
-  // A balance or total comes only from the records its after-save rule counts.
+  // A balance or total comes only from the records its after-save rule
+  // counts; an approval or audit only from its flow.
   const QString table = config_.tableName;
-  r.computed = [table](const QString& column) { return fieldrules::IsComputedColumn(table, column); };
+  r.computed = [table](const QString& column) {
+    return fieldrules::IsComputedColumn(table, column) || recordeditor::IsFlowColumn(column);
+  };
   // A merge changes records: through their writer.
   if (r.mode == grid::GridImportRequest::Mode::Records) r.recordRules = recordWriter().BatchRules();
   QPointer<frmDocument> self(this);

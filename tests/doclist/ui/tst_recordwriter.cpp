@@ -229,24 +229,34 @@ void TestRecordWriter::batchEditKeepsLockedRecordsAndGuardedColumns() {
 }
 
 // 高级 › 导入 with 合并 ticked changed an approved asset's 数量 as a batch
-// edit did: a merge goes through the same writer, all rows or none.
+// edit did: a merge goes through the same writer, all rows or none. A new
+// asset imported with 审批状态 办理审结 came in approved, past its flow.
 void TestRecordWriter::importMergeKeepsLockedRecords_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QString>("code");
-  QTest::addColumn<QString>("amount");  // stored after the import
+  QTest::addColumn<QString>("column");  // the second column of the sheet (the first: 编码)
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<bool>("merge");
+  QTest::addColumn<QString>("stored");  // the column after the import
   QTest::addColumn<QString>("message");
   for (int engine : {0, 1}) {
     const char* e = engine ? "/pg" : "/sqlite";
-    QTest::newRow(qPrintable(QStringLiteral("approved") + e))
-        << engine << "R1" << "3" << QStringLiteral("导入失败，没有导入任何记录：第1行：[R1]");
-    QTest::newRow(qPrintable(QStringLiteral("free") + e)) << engine << "R3" << "99" << QStringLiteral("已成功导入1记录");
+    QTest::newRow(qPrintable(QStringLiteral("merge approved") + e))
+        << engine << "R1" << "Amount" << "99" << true << "3" << QStringLiteral("导入失败，没有导入任何记录：第1行：[R1]");
+    QTest::newRow(qPrintable(QStringLiteral("merge free") + e))
+        << engine << "R3" << "Amount" << "99" << true << "99" << QStringLiteral("已成功导入1记录");
+    QTest::newRow(qPrintable(QStringLiteral("new approved") + e))
+        << engine << "R9" << "AuthStatus" << QStringLiteral("办理审结") << false << "" << QStringLiteral("已成功导入1记录");
   }
 }
 
 void TestRecordWriter::importMergeKeepsLockedRecords() {
   QFETCH(int, engine);
   QFETCH(QString, code);
-  QFETCH(QString, amount);
+  QFETCH(QString, column);
+  QFETCH(QString, value);
+  QFETCH(bool, merge);
+  QFETCH(QString, stored);
   QFETCH(QString, message);
   if (engine == 1) TV_REQUIRE_PG();
   QTemporaryDir dir;
@@ -268,21 +278,24 @@ void TestRecordWriter::importMergeKeepsLockedRecords() {
     const auto item = d->Fields().Item(key);
     return item ? item->name : QString();
   };
+  // The sheet's headings as the list names its columns (审批状态 for AuthStatus).
   transfer::Sheet sheet;
-  sheet.rows.push_back({caption(QStringLiteral("Code")), caption(QStringLiteral("Amount"))});
-  sheet.rows.push_back({code, QStringLiteral("99")});
+  const grid::FlexGrid* g = w->GetActiveGrid();
+  sheet.rows.push_back({caption(QStringLiteral("Code")), g->TextMatrix(0, g->ColIndex(column))});
+  sheet.rows.push_back({code, value});
   const QString path = dir.filePath(QStringLiteral("assets.csv"));
   QVERIFY(transfer::WriteCsv(sheet, path));
   QVERIFY(d->OpenSource(path));
-  if (!d->chkImpCol()->isChecked()) QTest::mouseClick(d->chkImpCol(), Qt::LeftButton, {}, QPoint(8, d->chkImpCol()->height() / 2));
-  QVERIFY(d->chkImpCol()->isChecked());
+  if (d->chkImpCol()->isChecked() != merge)
+    QTest::mouseClick(d->chkImpCol(), Qt::LeftButton, {}, QPoint(8, d->chkImpCol()->height() / 2));
+  QCOMPARE(d->chkImpCol()->isChecked(), merge);
   QToolBar* top = d->findChild<QToolBar*>(QStringLiteral("tbrTop"));
   QVERIFY(top);
   prompter.clear();
   QTest::mouseClick(top->widgetForAction(top->findChild<QAction*>(QStringLiteral("Import"))), Qt::LeftButton);
   QVERIFY2(prompter.lastMessage().startsWith(message), qPrintable(prompter.lastMessage()));
-  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Amount From EquipMent Where Code=?"), {code}).toDouble(),
-           amount.toDouble());
+  const QString now = WriterText(QStringLiteral("Select %1 From EquipMent Where Code=?").arg(column), {code});
+  QCOMPARE(now.toDouble() != 0.0 ? QString::number(now.toDouble()) : now, stored);
   d->close();
   WriterBooksHold();
 }
