@@ -385,6 +385,10 @@ std::optional<Pending> WalkLists::deleteRecords(Draw& d, QString& text) {
   request.gridType = w->config.gridType;
   request.msgID = doclist::ListRight(w->config);
   request.table = w->config.tableName;
+  // The record writer's lock of each row, as the list's 删除 asks it.
+  const auto writer = std::make_shared<recordeditor::RecordWriter>(recordeditor::RecordWriter::Read(
+      d_->session, &d_->sys, w->config.gridType, w->config.tableName, request.msgID));
+  request.lock = [this, writer](qint64 id) { return writer->LockRefusalOf(d_->db(), id); };
   return Impl::withNeeds({Need{request.msgID, 4, false, true, true, w->config.msgID}},
                          Pending{text,
                                  [this, w, request] {
