@@ -54,6 +54,9 @@ GroupMoveResult MoveToGroup(core::DbTool& db, const ListConfig& c, const GroupMo
   const QString sql = QStringLiteral("Update ") + c.tableName + QStringLiteral(" Set ") + column +
                       QStringLiteral("=? Where ID=?");
   for (qint64 id : move.ids) {
+    if (move.lock)
+      if (const std::optional<QString> refusal = move.lock(id))
+        return RefusedInGroupMove(refusal->isEmpty() ? QStringLiteral("该记录不能修改！") : *refusal);
     if (!db.Execute(sql, {move.target, id})) {
       kGroupMoveLog.Error(QStringLiteral("treeGroup_OLEDragDrop"), QString::number(id), db.LastError());
       return RefusedInGroupMove(QStringLiteral("记录移动失败，请查看错误日志！"));

@@ -2,6 +2,9 @@
 // Moving records of a list into another group (records dropped on the group
 // tree): all or nothing, in one transaction, and each refusal named.
 
+#include <functional>
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +23,9 @@ struct GroupMove {
   // The groups the user may use: "all" or "" for every group, else a comma
   // list of ids.
   QString scope = QStringLiteral("all");
+  // The records' own lock (the record writer's): why record `id` may not be
+  // changed; nullopt when it may. One refused record moves none.
+  std::function<std::optional<QString>(qint64 id)> lock;
 };
 
 struct GroupMoveResult {

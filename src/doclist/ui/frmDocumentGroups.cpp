@@ -34,6 +34,7 @@
 #include "params/Permissions.h"
 #include "params/ScopeFilters.h"
 #include "platform/PromptService.h"
+#include "recordeditor/RecordWriter.h"
 #include "shell/DesignerOpener.h"
 #include "shell/ui/frmMain.h"
 
@@ -177,6 +178,9 @@ bool frmDocument::DropOnGroup(const QList<qint64>& ids, qint64 group) {
   m.mayChange = !params::mdlSystem::IsOperDenied(ListRight(config_), 3);
   const int base = params::mdlSystem::GetGroupPermBase(config_.tableGroup);
   m.scope = base > 0 ? params::mdlSystem::GetScopeIDList(base, 0) : QStringLiteral("all");
+  // A record its lock keeps stays in its group.
+  const auto writer = std::make_shared<recordeditor::RecordWriter>(recordWriter());
+  m.lock = [this, writer](qint64 id) { return writer->LockRefusalOf(session_->db(), id); };
   const GroupMoveResult r = MoveToGroup(session_->db(), config_, m);
   if (!r.moved) {
     platform::Warn(r.refusal);

@@ -138,6 +138,8 @@ class TestRecordWriter : public QObject {
   void batchEditKeepsLockedRecordsAndGuardedColumns();
   void importMergeKeepsLockedRecords_data();
   void importMergeKeepsLockedRecords();
+  void droppedOnAGroupLockedRecordStays_data() { testsupport::AddEngineRows(); }
+  void droppedOnAGroupLockedRecordStays();
   void copiedPlanRowLeftItsAuditAndItsContractsReceipts_data() { testsupport::AddEngineRows(); }
   void copiedPlanRowLeftItsAuditAndItsContractsReceipts();
   void tabDeleteKeepsAnAuditedRow_data() { testsupport::AddEngineRows(); }
@@ -297,6 +299,36 @@ void TestRecordWriter::importMergeKeepsLockedRecords() {
   const QString now = WriterText(QStringLiteral("Select %1 From EquipMent Where Code=?").arg(column), {code});
   QCOMPARE(now.toDouble() != 0.0 ? QString::number(now.toDouble()) : now, stored);
   d->close();
+  WriterBooksHold();
+}
+
+// An approved asset dropped by the clerk on another group of the tree moved
+// there, while the editor refuses him any change of it.
+void TestRecordWriter::droppedOnAGroupLockedRecordStays() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(ProgramWithWriterClerk(f, engine));
+  for (const QVariantList& g : QList<QVariantList>{{1, "01", "一号库"}, {2, "02", "二号库"}})
+    QVERIFY(ShellFixture::exec(
+        QStringLiteral("Insert Into Equip_Group (ID, ParentID, Code, Name, OrderNo) Values (?, 0, ?, ?, ?)"), {g[0], g[1], g[2], g[0]}));
+  QVERIFY(WriterAsset(901, QStringLiteral("R1"), QStringLiteral("办理审结"), QStringLiteral("通过")));
+  QVERIFY(WriterAsset(903, QStringLiteral("R3"), QStringLiteral("未提交/未通过"), QString()));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update EquipMent Set GroupID=1")));
+  QVERIFY(ShellFixture::switchUser(kWriterClerk, QStringLiteral("1")));
+  doclist::frmDocument* w = OpenAssetRegistrations();
+  QVERIFY(w);
+  QVERIFY(ClerkWithoutAuditRight(doclist::ListRight(w->Config())));
+  prompter.clear();
+  QVERIFY(!w->DropOnGroup({901, 903}, 2));
+  QVERIFY2(prompter.lastMessage().startsWith(QStringLiteral("[R1]")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("已提交审核，不能修改或删除")), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select Count(*) From EquipMent Where GroupID=2").toInt(), 0);
+  prompter.clear();
+  QVERIFY2(w->DropOnGroup({903}, 2), qPrintable(prompter.lastMessage()));
+  QCOMPARE(ShellFixture::scalar("Select GroupID From EquipMent Where ID=903").toInt(), 2);
+  QCOMPARE(ShellFixture::scalar("Select GroupID From EquipMent Where ID=901").toInt(), 1);
   WriterBooksHold();
 }
 
