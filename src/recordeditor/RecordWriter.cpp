@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "bills/CodeCarry.h"
+#include "bills/Namings.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
@@ -196,7 +197,7 @@ bool RecordWriter::ColumnLocked(const QString& column) const {
   const QString c = column.trimmed().toLower();
   if (OwnedColumn(c) || CommandColumn(type_.tableName, c)) return true;
   if (fieldrules::IsComputedColumn(type_.tableName, c)) return true;
-  if (bills::IsCarriedColumn(type_.tableName, c) && c != QLatin1String("name")) return true;
+  if (bills::IsNamedColumn(type_.tableName, c) && c != QLatin1String("name")) return true;
   if (formLocked_.contains(c)) return true;
   return FieldLocked(c, false) || FieldSecret(c);
 }
