@@ -14,6 +14,7 @@
 #include "grid/ui/FlexGrid.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "params/ParamGlobals.h"
+#include "params/mdlSysSetting.h"
 #include "platform/Clock.h"
 #include "road/ui/helpers/DeskWindows.h"
 #include "shell/ui/frmMain.h"
