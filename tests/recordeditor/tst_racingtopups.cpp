@@ -25,6 +25,7 @@
 #include "grid/FlexGridModel.h"
 #include "params/AccountSession.h"
 #include "recordeditor/RecordEditor.h"
+#include "recordeditor/RecordWriter.h"
 #include "recordeditor/RecordType.h"
 #include "recordeditor/helpers/EditorDb.h"
 #include "records/RecordDelete.h"
@@ -232,8 +233,14 @@ void TestRacingTopUps::topUpChangedAtTwoDesksCountedTwice() {
   QVERIFY(fieldrules::UpdateTableAfterSave(b.session(), {QStringLiteral("Mem_Pay"), QStringLiteral("Member"), kRaceMember, 0}));
   for (int round = 0; round < raceRounds(); ++round) {
     const QString mine = QString::number(150 + round * 10), theirs = QString::number(300 + round * 10);
+    const int overtakenBefore = prompter.messages().count(recordeditor::OvertakenMessage());
     const QString failed = Race(b, EditTopUp(*type, 1, mine), EditTopUp(*type, 1, theirs));
-    QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(failed)));
+    // A desk that read the top-up before the other saved it is refused as
+    // overtaken; one that read it after the other's save writes its amount.
+    const bool overtaken = prompter.messages().count(recordeditor::OvertakenMessage()) == overtakenBefore + 1;
+    QVERIFY2(failed.isEmpty() || (overtaken && (failed == QStringLiteral("first: 修改 1 not saved") ||
+                                                failed == QStringLiteral("second: 修改 1 not saved"))),
+             qPrintable(QStringLiteral("round %1: %2").arg(round).arg(failed)));
     const QString wrong = TotalsAgree(b);
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(wrong)));
   }
