@@ -40,6 +40,7 @@
 #include "recordeditor/ui/dlgInputEx.h"
 #include "road/ui/helpers/CodeRoad.h"
 #include "road/ui/helpers/DeskWindows.h"
+#include "road/ui/helpers/OfficeRoads.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
@@ -77,19 +78,7 @@ void typeInto(dlgOrder& w, const QString& field, const QString& value) {
 
 // Double-clicks the pick-tree item beginning with `name` under `group`.
 void pick(dlgOrder& w, const QString& group, const QString& name) {
-  QTreeWidget* tree = w.PickTreeWidget();
-  QVERIFY(tree && tree->isVisible());
-  QTreeWidgetItem* g = nullptr;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0).startsWith(group)) g = tree->topLevelItem(i);
-  QVERIFY2(g, qPrintable(group));
-  tree->expandItem(g);
-  QTreeWidgetItem* item = nullptr;
-  for (int i = 0; i < g->childCount(); ++i)
-    if (g->child(i)->text(0).startsWith(name)) item = g->child(i);
-  QVERIFY2(item, qPrintable(name));
-  tree->setCurrentItem(item);
-  emit tree->itemDoubleClicked(item, 0);
+  QVERIFY2(roadtest::Pick(w, group, name), qPrintable(group + QLatin1Char('/') + name));
 }
 
 // Whether any movement or stock row still names the code.
@@ -97,28 +86,6 @@ int rowsNaming(const QString& code) {
   return count(QStringLiteral("Select Count(*) From v_cjkcYL Where CLCode=?"), {code}) +
          count(QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode=?"), {code}) +
          count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLCode=?"), {code});
-}
-
-// 会员查询 (with the member's tabs) on the member of that card number.
-doclist::frmDocument* memberLookup(const QString& card) {
-  shell::frmMain::Instance()->Execute(1161, QString());
-  doclist::frmDocument* lookup = modroad::ListOf(4018);
-  return lookup && modroad::ClickRecord(*lookup, card) ? lookup : nullptr;
-}
-
-// 会员查询 › 充值记录 › 增加: a top-up in cash typed into the record editor.
-bool topUp(const QString& card, const QString& amount) {
-  doclist::frmDocument* lookup = memberLookup(card);
-  if (!lookup || !modroad::ClickTab(*lookup, QStringLiteral("充值记录"))) return false;
-  bool typed = false;
-  modroad::EditorAnswers editors;
-  editors.then([&](dlgInputEx& e) {
-    typed = modroad::TypeField(e, QStringLiteral("JFValue"), amount) &&
-            modroad::ChooseField(e, QStringLiteral("SKMode"), QStringLiteral("现金")) && modroad::PressOK(e);
-  });
-  const bool clicked = modroad::ClickPropButton(*lookup, QStringLiteral("Add"));
-  modroad::CloseList(lookup);
-  return clicked && typed && editors.allUsed();
 }
 
 }  // namespace coderoad
@@ -333,7 +300,7 @@ void TestCodeRoads::cardChangedOnTheTabLeftHisPayments() {
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=1")), 2000.0 - paid);
 
   // F3, the member 8001, tab 会员资料: 卡号 8002 is refused by its holder's name.
-  doclist::frmDocument* members = coderoad::memberLookup(QStringLiteral("8001"));
+  doclist::frmDocument* members = roadtest::MemberLookup(QStringLiteral("8001"));
   QVERIFY(members);
   QVERIFY(modroad::ClickTab(*members, QStringLiteral("会员资料")));
   QVERIFY(modroad::TypeFormField(*members, QStringLiteral("Code"), QStringLiteral("8002")));
@@ -354,7 +321,7 @@ void TestCodeRoads::cardChangedOnTheTabLeftHisPayments() {
   modroad::CloseList(members);
 
   // 充值记录 › 增加: 100 in cash.
-  QVERIFY2(coderoad::topUp(QStringLiteral("8009"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(roadtest::TopUp(QStringLiteral("8009"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=1")), 2100.0 - paid);
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalXFCZK From Member Where ID=1")), paid);
 }
@@ -461,7 +428,7 @@ void TestCodeRoads::copiedMemberLostHisCardPayments() {
   QCOMPARE(coderoad::number(QStringLiteral("Select Sum(JFValue) From Mem_Pay Where ObjID=?"), {copied}), 300.0);
 
   modroad::CloseList(members);
-  QVERIFY2(coderoad::topUp(QStringLiteral("S1"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
+  QVERIFY2(roadtest::TopUp(QStringLiteral("S1"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {copied}), 400.0);
 }
 

@@ -21,6 +21,7 @@
 #include "params/ParamGlobals.h"
 #include "params/mdlSysSetting.h"
 #include "recordeditor/ui/dlgInputEx.h"
+#include "road/ui/helpers/CodeRoad.h"
 #include "road/ui/helpers/DeskWindows.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -29,17 +30,10 @@
 namespace roadtest {
 
 // The demo bath house on the engine, Admin logged in, the main window sized.
-inline bool DemoProgram(shelltest::ShellFixture& f, int engine) {
-  qputenv("TVBATH_DEMO", "1");
-  if (!f.start(engine)) return false;
-  app::InstallFrontDesk();
-  if (!f.loginAs(QStringLiteral("Admin"))) return false;
-  if (shell::frmMain* main = shell::frmMain::Instance()) main->resize(1280, 800);
-  return shell::frmMain::Instance() != nullptr;
-}
+inline bool DemoProgram(shelltest::ShellFixture& f, int engine) { return coderoad::program(f, engine); }
 
 // What the bill window says when F9 stored the bill.
-inline const QString kBillSaved = QStringLiteral("已经成功保存到数据库中!");
+inline const QString& kBillSaved = coderoad::kSaved;
 
 // 会员查询 (F3's list, with the member's tabs) on the member of that card
 // number; nullptr when the list or the member did not show.
@@ -67,17 +61,7 @@ inline bool TopUp(const QString& card, const QString& amount) {
 // A goods line typed into the bill window's input row: the code, Enter, the
 // quantity, Enter. The price the row offered.
 inline QString TypeLine(billwindow::ui::dlgOrder& w, const QString& code, const QString& amount) {
-  if (!w.EntryStrip()->isVisible()) w.chkShowFZInPut()->click();
-  w.findChild<QRadioButton*>(QStringLiteral("optInputMode1"))->click();
-  QTest::keyClicks(w.InputCodeBox(), code);
-  QTest::keyClick(w.InputCodeBox(), Qt::Key_Return);
-  const QString offered = w.InputPriceBox()->text();
-  const int keyEnter = params::gKeyEnter;
-  params::gKeyEnter = 0;
-  QTest::keyClicks(w.InputAmountBox(), amount);
-  QTest::keyClick(w.InputAmountBox(), Qt::Key_Return);
-  params::gKeyEnter = keyEnter;
-  return offered;
+  return coderoad::typeLine(w, code, amount);
 }
 
 // Double-clicks the pick-tree item beginning with `name` under `group`;
@@ -104,19 +88,7 @@ inline bool Pick(billwindow::ui::dlgOrder& w, const QString& group, const QStrin
 // step failed.
 inline QString Receipt(doclist::frmDocument& vendors, const QString& vendor, const QString& amount,
                        testsupport::ScriptedPrompter& prompter) {
-  if (!modroad::ClickRecord(vendors, vendor) || !modroad::ClickTab(vendors, QStringLiteral("采购入库单"))) return {};
-  if (!modroad::ClickPropButton(vendors, QStringLiteral("Add"))) return {};
-  QPointer<billwindow::ui::dlgOrder> bill = OpenBillWindow();
-  if (!bill) return {};
-  bill->resize(1100, 640);
-  if (bills::HeaderControl* ck = bill->Header() ? bill->Header()->GetItem(QStringLiteral("inck")) : nullptr)
-    ck->SetText(QStringLiteral("吧台"));
-  if (TypeLine(*bill, QStringLiteral("0510"), amount) != QStringLiteral("4")) return {};
-  prompter.clear();
-  QTest::keyClick(bill.data(), Qt::Key_F9);
-  const QString code = prompter.lastMessage() == kBillSaved ? bill->CodeBox()->text() : QString();
-  bill->close();
-  return QTest::qWaitFor([&bill] { return !bill; }) ? code : QString();
+  return coderoad::receipt(vendors, vendor, amount, prompter);
 }
 
 }  // namespace roadtest
