@@ -1,7 +1,7 @@
 // What names a record kept whole through the program's windows on the demo
 // bath house, on both engines: a technician re-coded on 技师设置 takes his
 // running service along; a vendor owed money and a member holding stored
-// value are not deleted from under their rows; 导入商品库 keeps a goods
+// value are not deleted from under their rows by 删除 or 删空; 导入商品库 keeps a goods
 // bought after the export; a receipt generated from 应收管理 names the
 // customer as he is now; a vendor or customer copied from another account
 // set keeps what he is owed in a bill; the catalogue's stock tab writes
@@ -21,10 +21,12 @@
 #include "core/mdlFile.h"
 #include "doclist/ui/frmDocument.h"
 #include "finder/ui/dlgFindOrder.h"
+#include "frontdesk/BoardTiles.h"
 #include "frontdesk/ui/frmHotel.h"
 #include "grid/ui/FlexGrid.h"
 #include "modules/ui/helpers/ModuleRoad.h"
 #include "road/ui/helpers/CodeRoad.h"
+#include "road/ui/helpers/DeskWindows.h"
 #include "shell/mdlNav.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
@@ -56,6 +58,18 @@ doclist::frmDocument* partnerList(const QString& key, const QString& table) {
   return listOn(table);
 }
 
+// The button `key` of the list's toolbar pressed.
+bool listButton(doclist::frmDocument& list, const QString& key) {
+  if (modroad::ClickListButton(list, key)) return true;
+  // A narrow list keeps the button in its toolbar's overflow menu.
+  QToolBar* bar = list.TopToolbar(1);
+  QAction* a = bar ? bar->findChild<QAction*>(key) : nullptr;
+  if (!a || !a->isVisible() || !a->isEnabled()) return false;
+  a->trigger();
+  QApplication::processEvents();
+  return true;
+}
+
 // 删除 on the list's toolbar with the record of that code selected, the
 // question answered 是.
 bool deleteRecord(doclist::frmDocument& list, const QString& code, testsupport::ScriptedPrompter& prompter) {
@@ -64,14 +78,7 @@ bool deleteRecord(doclist::frmDocument& list, const QString& code, testsupport::
   g->setIsSelected(g->Row(), true);
   prompter.clear();
   prompter.answerMessage(platform::Yes);
-  if (modroad::ClickListButton(list, QStringLiteral("Delete"))) return true;
-  // A narrow list keeps the button in its toolbar's overflow menu.
-  QToolBar* bar = list.TopToolbar(1);
-  QAction* a = bar ? bar->findChild<QAction*>(QStringLiteral("Delete")) : nullptr;
-  if (!a || !a->isVisible() || !a->isEnabled()) return false;
-  a->trigger();
-  QApplication::processEvents();
-  return true;
+  return listButton(list, QStringLiteral("Delete"));
 }
 
 QAction* menuAction(QWidget& window, const QString& caption) {
@@ -89,6 +96,8 @@ class TestNamingRoads : public QObject {
   void technicianRecodeLeftHisServiceBehind();
   void deleteTookRecordsRowsName_data();
   void deleteTookRecordsRowsName();
+  void deleteBlankTookRecordsRowsName_data() { testsupport::AddEngineRows(); }
+  void deleteBlankTookRecordsRowsName();
   void goodsImportDroppedUsedGoods_data() { testsupport::AddEngineRows(); }
   void goodsImportDroppedUsedGoods();
   void receiptTookTheListsOldCode_data() { testsupport::AddEngineRows(); }
@@ -101,8 +110,8 @@ class TestNamingRoads : public QObject {
 };
 
 // 重新编码 on 技师设置 gave J01 (serving in room 201) the code T001 while
-// his service line still named J01: when the service ended the desk freed
-// nobody, and T001 stayed 忙 for good.
+// his service line still named J01: when the room checked out and the
+// service ended the desk freed nobody, and T001 stayed 忙 for good.
 void TestNamingRoads::technicianRecodeLeftHisServiceBehind() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
@@ -127,6 +136,22 @@ void TestNamingRoads::technicianRecodeLeftHisServiceBehind() {
   // checker holds every service line to a technician on file).
   QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CodeEx='J01'")), 0);
   QCOMPARE(coderoad::text(QStringLiteral("Select JSState From YL_JS Where Code='T001'")), QStringLiteral("忙"));
+
+  // Room 201 checks out (F7 on its tile, 结账 F8 in cash): his service ends
+  // and he is free; 李娜 (J02), still serving hand card A001, stays busy.
+  auto* board = qobject_cast<frontdesk::frmHotel*>(main->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  board->SetCurrentPage(frontdesk::kRoomPage);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("201")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F7));
+  QPointer<billwindow::ui::dlgOrder> bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  prompter.clear();
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QVERIFY2(QTest::qWaitFor([&bill] { return !bill; }), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Hotel_XFMX Where CodeEx='T001' And StopJS<>1")), 0);
+  QCOMPARE(coderoad::text(QStringLiteral("Select JSState From YL_JS Where Code='T001'")), QStringLiteral("闲"));
+  QCOMPARE(coderoad::text(QStringLiteral("Select JSState From YL_JS Where Code='J02'")), QStringLiteral("忙"));
 }
 
 void TestNamingRoads::deleteTookRecordsRowsName_data() {
@@ -190,6 +215,46 @@ void TestNamingRoads::deleteTookRecordsRowsName() {
     QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Mem_Rel Where ObjID=77")), 0);
   }
   QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("namingroads-delete-%1.png").arg(record), engine));
+  modroad::CloseList(list);
+}
+
+// 删空 on 会员管理 deleted every member without a name: member 8001, whose
+// name had been cleared, went with his top-ups, and the money he paid in
+// with him.
+void TestNamingRoads::deleteBlankTookRecordsRowsName() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  // 8001 holds stored value; 8077 is named by nothing but his own contact row.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Update Member Set Name='' Where Code='8001'")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag) Values (77, '8077', '', '可用')")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Mem_Rel (ID, ObjID, Name) Values (1, 77, '周太太')")));
+  const QString topUps = QStringLiteral("Select Count(*) From Mem_Pay Where ObjID=(Select ID From Member Where Code='8001')");
+  const int paid = coderoad::count(topUps);
+  QVERIFY(paid > 0);
+  const QString blank = QStringLiteral("Select Count(*) From Member Where Name Is Null Or Name=''");
+  const int blanks = coderoad::count(blank);
+
+  shell::frmMain::Instance()->Execute(1189, QStringLiteral("会员管理"));
+  QPointer<doclist::frmDocument> list = modroad::ListOf(3);
+  QVERIFY(list);
+  list->LoadMainGrid({});
+  prompter.clear();
+  prompter.answerMessage(platform::Yes);
+  QVERIFY(namingroad::listButton(*list, QStringLiteral("DelNull")));
+  QCOMPARE(prompter.messageTexts().value(0), QStringLiteral("是否删除名称为空的[%1]条记录？删除后数据将不可恢复！").arg(blanks));
+  // 8001 stays with his top-ups, and the user is told he was left.
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Member Where Code='8001'")), 1);
+  QCOMPARE(coderoad::count(topUps), paid);
+  QVERIFY2(prompter.lastMessage().contains(QStringLiteral("已被使用，已经跳过")), qPrintable(prompter.messageTexts().join('|')));
+  // 8077 went, with his own contact row.
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Member Where Code='8077'")), 0);
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Mem_Rel Where ObjID=77")), 0);
+  QCOMPARE(coderoad::count(blank), 1);
+  QVERIFY(modroad::Shot(*shell::frmMain::Instance(), QStringLiteral("namingroads-delete-blank.png"), engine));
   modroad::CloseList(list);
 }
 
