@@ -4,6 +4,7 @@
 
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/mdlReg.h"
 
 namespace bills {
 
@@ -153,7 +154,13 @@ QList<Naming> WarehouseNamings() {
   for (const char* t : kHeaders) l << Books(t, "InCK", "单据", kNone) << Books(t, "OutCK", "单据", kNone);
   for (const char* t : {"Hotel_BKKD", "Hotel_SFB"})
     l << Books(t, "InCK", "消费单", kNone) << Books(t, "OutCK", "消费单", kNone);
+  l << Books("Hotel_Order", "InCK", "预定记录", kNone) << Books("Hotel_Order", "OutCK", "预定记录", kNone);
   l << Reference("Pub_CJB", "DefaultCK", "商品的默认仓库");
+  // The assets lie in a warehouse: the register, its pieces, their
+  // additions and scrapping, and the pieces' transfers and issues.
+  for (const char* t : {"EquipMent", "Equip_MX", "Equip_FS", "Equip_BF"}) l << Reference(t, "CKName", "资产记录");
+  for (const char* t : {"Equip_MXDB", "Equip_MXCK"})
+    l << Reference(t, "InCK", "资产调拨记录") << Reference(t, "OutCK", "资产调拨记录");
   return l;
 }
 
@@ -354,7 +361,7 @@ std::optional<QList<Keeper>> KeepersOf(core::DbTool& db, RecordKind kind, const 
   return out;
 }
 
-QString KeptRefusal(RecordKind kind, const RecordKey& record, const QList<Keeper>& keepers) {
+QString KeptRefusal(RecordKind kind, const RecordKey& record, const QList<Keeper>& keepers, bool renaming) {
   if (keepers.isEmpty()) return {};
   QStringList what;
   for (const Keeper& k : keepers) {
@@ -364,7 +371,27 @@ QString KeptRefusal(RecordKind kind, const RecordKey& record, const QList<Keeper
   QString who = record.key;
   if (!record.name.isEmpty() && record.name != record.key) who += QLatin1Char(' ') + record.name;
   return KindCaption(kind) + QStringLiteral("[") + who + QStringLiteral("]已被") + what.join(QStringLiteral("、")) +
-         QStringLiteral("使用，不能删除！");
+         (renaming ? QStringLiteral("使用，不能改名！") : QStringLiteral("使用，不能删除！"));
+}
+
+std::optional<QString> InUseRefusal(core::DbTool& db, const QString& table, qint64 id, const QString& column) {
+  const std::optional<RecordKind> kind = KindOfTable(table);
+  if (!kind) return std::nullopt;
+  const bool renaming = !column.isEmpty();
+  const NamedColumn named = renaming ? NamedColumnOf(table, column) : NamedColumn::None;
+  if (renaming && named != NamedColumn::Key && named != NamedColumn::Name) return std::nullopt;
+  const std::optional<RecordKey> record = StoredRecord(db, *kind, id);
+  if (!record || record->key.trimmed().isEmpty()) return std::nullopt;
+  // The front desk sells from the warehouse the system options name.
+  if (*kind == RecordKind::Warehouse &&
+      core::mdlReg::ReadAppSetting(QStringLiteral("DftCK"), QString()).toString() == record->key)
+    return QStringLiteral("仓库【") + record->key + QStringLiteral("】是系统选项中的默认仓库") +
+           (renaming ? QStringLiteral("，不能改名！") : QStringLiteral("，不能删除！"));
+  const std::optional<QList<Keeper>> keepers = KeepersOf(db, *kind, *record);
+  if (!keepers) return KindCaption(*kind) + QStringLiteral("的使用情况无法读取：") + db.LastError();
+  const QString why = KeptRefusal(*kind, *record, *keepers, renaming);
+  if (why.isEmpty()) return std::nullopt;
+  return why;
 }
 
 QString KeptCondition(core::DbTool& db, RecordKind kind, const QString& alias) {

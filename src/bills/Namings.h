@@ -133,9 +133,16 @@ struct Keeper {
 // Nullopt when a table could not be read.
 std::optional<QList<Keeper>> KeepersOf(core::DbTool& db, RecordKind kind, const RecordKey& record);
 
-// Why the record may not go: "供应商资料[V01 东方饮料]已被单据(JXC_IOCK)使用，不能删除！";
-// empty when nothing keeps it.
-QString KeptRefusal(RecordKind kind, const RecordKey& record, const QList<Keeper>& keepers);
+// Why the record may not go: "供应商资料[V01 东方饮料]已被单据(JXC_IOCK)使用，不能删除！"
+// (`renaming`: "…，不能改名！"); empty when nothing keeps it.
+QString KeptRefusal(RecordKind kind, const RecordKey& record, const QList<Keeper>& keepers, bool renaming = false);
+
+// Why the record `id` of a kind's table may not be deleted (`column` empty)
+// or have `column` changed where rows name it by that column (its key, a
+// partner's name): rows keep it, or, a warehouse, the system options name it
+// the desk's default. Nullopt when it may, and for a table or a column the
+// registry does not know; the reason when the rows cannot be read.
+std::optional<QString> InUseRefusal(core::DbTool& db, const QString& table, qint64 id, const QString& column = {});
 
 // A condition on the kind's table (aliased `alias`) that holds for the
 // records some row keeps: "(Exists (…) Or Exists (…))"; "1=0" when the set

@@ -63,40 +63,8 @@ std::optional<QString> KeeperRefusal(core::DbTool& db, qint64 listId, const QStr
          QStringLiteral("】还有在保管的资产，请先把该保管员名下的资产转移给别人保管，再删除该保管员");
 }
 
-namespace {
-
-// The stock levels per warehouse (and per batch): a row there names its
-// warehouse only while it holds an amount.
-bool isStockLevelTable(const QString& table) {
-  return table.compare(QLatin1String("JXC_CKCJB"), Qt::CaseInsensitive) == 0 ||
-         table.compare(QLatin1String("JXC_CKCJBPH"), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
-std::optional<QString> WarehouseRefusal(core::DbTool& db, const QString& table, const QString& name, bool renaming) {
-  if (table.compare(QLatin1String("JXC_CK"), Qt::CaseInsensitive) != 0 || name.trimmed().isEmpty()) return std::nullopt;
-  const QString refused = renaming ? QStringLiteral("，不能改名！") : QStringLiteral("，不能删除！");
-  if (core::mdlReg::ReadAppSetting(QStringLiteral("DftCK"), QString()).toString() == name)
-    return QStringLiteral("仓库【") + name + QStringLiteral("】是系统选项中的默认仓库") + refused;
-  // Every table of the set whose rows name a warehouse (its stock, bills,
-  // bill and desk lines, assets), as the set's own schema says.
-  for (const char* column : {"CKName", "InCK", "OutCK"}) {
-    const QString c = QString::fromLatin1(column);
-    for (const QString& t : db.TablesWithColumn(c)) {
-      QString sql = QStringLiteral("Select Count(*) From %1 Where %2=?").arg(quoted(t), quoted(c));
-      if (isStockLevelTable(t)) sql += QStringLiteral(" And Amount<>0");
-      const QVariant n = db.Scalar(sql, {name});
-      if (!n.isValid()) return QStringLiteral("无法读取仓库的使用情况：") + db.LastError();
-      if (n.toLongLong() > 0)
-        return QStringLiteral("仓库【") + name + QStringLiteral("】已有库存、单据或消费记录") + refused;
-    }
-  }
-  return std::nullopt;
-}
-
 CellResult WriteValueCell(core::DbTool& db, const ValueList& list, CellEdit edit, const QString& oldText,
-                          QString* sname) {
+                          QString* sname, const ValueInUse& inUse) {
   if (list.table.isEmpty() || edit.text == oldText) return {};
   if (edit.column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
       edit.column.compare(QLatin1String("IsSys"), Qt::CaseInsensitive) == 0)
@@ -112,16 +80,14 @@ CellResult WriteValueCell(core::DbTool& db, const ValueList& list, CellEdit edit
     extra << qMakePair(QStringLiteral("SName"), QVariant(initials));
     if (sname) *sname = initials;
   }
-  if (edit.column.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
-    // Stock and bills find a warehouse by its name.
-    const QString current =
-        db.Scalar(QStringLiteral("Select Name From %1 Where ID=?").arg(quoted(list.table)), {edit.id}).toString();
-    if (const auto refusal = WarehouseRefusal(db, list.table, current, true)) {
+  // A value that rows name by this column (a warehouse by its name) keeps it
+  // while they do.
+  if (inUse)
+    if (const auto refusal = inUse(db, list.table, edit.id, edit.column)) {
       CellResult r;
       r.message = *refusal;
       return r;
     }
-  }
   if (withinList && list.IsDetailTable()) {
     // A value of another list with this ID is never touched.
     const QVariant owner =

@@ -50,17 +50,18 @@ Query GroupRowsQuery(const QString& table, qint64 groupId);
 // Why a value of the keeper list may not go: an asset is kept by that name.
 std::optional<QString> KeeperRefusal(core::DbTool& db, qint64 listId, const QString& name);
 
-// Stock, bills and the front desk name a warehouse (a row of JXC_CK) by its
-// name. Why the warehouse `name` may not be deleted (`renaming` false) or
-// take another name: the default-warehouse setting names it, a stock row
-// holds an amount of it, or a bill or a consumption line names it.
-std::optional<QString> WarehouseRefusal(core::DbTool& db, const QString& table, const QString& name, bool renaming);
+// Why the value `id` of `table` may not be deleted (`column` empty) or have
+// `column` changed: rows name it by that column (stock and bills name a
+// warehouse by its name). The registry of what names a record answers it;
+// the caller hands it in.
+using ValueInUse =
+    std::function<std::optional<QString>(core::DbTool& db, const QString& table, qint64 id, const QString& column)>;
 
 // An edited value cell. Name in layout 12 writes SName (pinyin initials)
 // too when the table has it; ChangeType and InOutType are written within
-// the list.
+// the list; a cell `inUse` refuses is not written, its reason the message.
 CellResult WriteValueCell(core::DbTool& db, const ValueList& list, CellEdit edit, const QString& oldText,
-                          QString* sname = nullptr);
+                          QString* sname = nullptr, const ValueInUse& inUse = {});
 // A colour cell: 0 (no colour chosen) stores Null.
 CellResult WriteColorCell(core::DbTool& db, const QString& table, qint64 id, const QString& column, qint64 color);
 

@@ -15,6 +15,8 @@ class TestNamings : public QObject {
  private Q_SLOTS:
   void everyNamingIsInTheTemplate_data() { testsupport::AddEngineRows(); }
   void everyNamingIsInTheTemplate();
+  void everyWarehouseColumnIsNamed_data() { testsupport::AddEngineRows(); }
+  void everyWarehouseColumnIsNamed();
   void statementsRunForEveryKind_data() { testsupport::AddEngineRows(); }
   void statementsRunForEveryKind();
   void stockThatHoldsNothingIsAPart_data() { testsupport::AddEngineRows(); }
@@ -40,6 +42,27 @@ void TestNamings::everyNamingIsInTheTemplate() {
     }
     QVERIFY2(lacking.isEmpty(), qPrintable(bills::KindTable(kind) + QStringLiteral(": ") + lacking.join(',')));
   }
+}
+
+// Rows name a warehouse by its name in a column of one of three names; a
+// table of the set with such a column that the registry leaves out keeps no
+// warehouse: the value list deleted one its assets still lay in.
+void TestNamings::everyWarehouseColumnIsNamed() {
+  BILLS_OPEN(b);
+  QStringList lacking;
+  for (const char* name : {"CKName", "InCK", "OutCK"}) {
+    const QString column = QString::fromLatin1(name);
+    const QStringList tables = b.db().TablesWithColumn(column);
+    QVERIFY(!tables.isEmpty());
+    for (const QString& table : tables) {
+      bool named = false;
+      for (const bills::Naming& n : bills::NamingsOf(bills::RecordKind::Warehouse))
+        named = named || (table.compare(QString::fromLatin1(n.table), Qt::CaseInsensitive) == 0 && n.keyColumn &&
+                          column.compare(QString::fromLatin1(n.keyColumn), Qt::CaseInsensitive) == 0);
+      if (!named) lacking << table + QLatin1Char('.') + column;
+    }
+  }
+  QVERIFY2(lacking.isEmpty(), qPrintable(lacking.join(',')));
 }
 
 // What keeps a record, its refusal and its parts, for a record of every kind.

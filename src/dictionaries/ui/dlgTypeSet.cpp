@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "bills/Namings.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/ModuleLog.h"
@@ -383,8 +384,10 @@ void dlgTypeSet::procType(int oper) {
     if (tied) fields << qMakePair(QStringLiteral("ObjID"), QVariant(listId()));
     AddGridRecord(*grdPage_, db(), mstrTable, fields);
   } else if (oper == 4) {
-    // Every row that goes is checked, not only the current one.
+    // Every row that goes is checked, not only the current one: a value
+    // that rows name (a warehouse) stays.
     const int nameCol = grdPage_->ColIndex(QStringLiteral("Name"));
+    const int idCol = grdPage_->ColIndex(QStringLiteral("ID"));
     QList<int> rows;
     for (int i = 0; i < grdPage_->SelectedRows(); ++i) rows << grdPage_->SelectedRow(i);
     if (rows.isEmpty() && grdPage_->Row() >= grdPage_->FixedRows()) rows << grdPage_->Row();
@@ -392,7 +395,8 @@ void dlgTypeSet::procType(int oper) {
       if (r < grdPage_->FixedRows() || nameCol < 0) continue;
       const QString name = grdPage_->TextMatrix(r, nameCol);
       auto refusal = KeeperRefusal(db(), listId(), name);
-      if (!refusal) refusal = WarehouseRefusal(db(), mstrTable, name, false);
+      if (!refusal && idCol >= 0)
+        refusal = bills::InUseRefusal(db(), mstrTable, grdPage_->TextMatrix(r, idCol).toLongLong());
       if (refusal) {
         platform::Warn(*refusal);
         return;
@@ -443,7 +447,13 @@ void dlgTypeSet::addTreeValue(int addType) {
 }
 
 void dlgTypeSet::deleteTreeValue() {
-  // Values have no members elsewhere: the value alone goes.
+  // A value that rows name (a warehouse) stays, as in the grid; values have
+  // no members elsewhere: the value alone goes.
+  if (Node* node = treeRight_->tree().SelectedItem())
+    if (const auto refusal = bills::InUseRefusal(db(), mstrTable, IndexTree::NodeID(node))) {
+      platform::Warn(*refusal);
+      return;
+    }
   mdlIndex::IndexDel(treeRight_->tree(), db(), QString(), true, true);
 }
 
@@ -574,7 +584,7 @@ void dlgTypeSet::validateEdit(int row, int col, bool& cancel) {
   list.gridType = mlngGridType;
   const CellEdit e = GridCellEdit(*grdPage_, row, col);
   QString sname;
-  const CellResult r = WriteValueCell(db(), list, e, grdPage_->TextMatrix(row, col), &sname);
+  const CellResult r = WriteValueCell(db(), list, e, grdPage_->TextMatrix(row, col), &sname, &bills::InUseRefusal);
   if (!r.written) {
     if (!r.message.isEmpty()) {
       cancel = true;

@@ -4,7 +4,8 @@
 // why; an unused warehouse is added, renamed and deleted as any value.
 // Guards usedWarehouseKeepsItsName: the list wrote the new name over the
 // warehouse alone and deleted it unasked, while stock, bills and the desk's
-// default still named the old one (the catalogue's stock tab showed 0).
+// default still named the old one (the catalogue's stock tab showed 0); and
+// it deleted a warehouse a goods named as its default one.
 // Guards editorKeepsItsOwnList: 手牌设置 kept its group under the setting
 // 类别维护 keeps its list under, so 类别维护 opened after it on "2" and showed
 // no list.
@@ -62,6 +63,14 @@ void TestValueLists::usedWarehouseKeepsItsName() {
   // warehouse counts.
   QVERIFY(ShellFixture::exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (901, '901', '订单仓', 901)"));
   QVERIFY(ShellFixture::exec("Insert Into JXC_OrderCJB (ID, BillCode, CKName) Values (901, 'CG901', '订单仓')"));
+  // The registry of what names a record answers for every road: a goods
+  // whose default warehouse is 默认仓 keeps it (the list's own scan of
+  // warehouse columns missed it and deleted the warehouse), and an asset
+  // piece moved into 资产仓 keeps that one.
+  QVERIFY(ShellFixture::exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (902, '902', '默认仓', 902)"));
+  QVERIFY(ShellFixture::exec("Update Pub_CJB Set DefaultCK = '默认仓' Where Code = (Select Min(Code) From Pub_CJB)"));
+  QVERIFY(ShellFixture::exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (903, '903', '资产仓', 903)"));
+  QVERIFY(ShellFixture::exec("Insert Into Equip_MXDB (ID, InCK) Values (903, '资产仓')"));
   core::mdlReg::WriteAppSetting(dictionaries::ui::dlgTypeSet::kLastListSetting, QStringLiteral("54K"));
   testsupport::ScriptedPrompter prompter;
   dictionaries::ui::dlgTypeSet* w = OpenEditor();
@@ -70,22 +79,32 @@ void TestValueLists::usedWarehouseKeepsItsName() {
   QCOMPARE(w->Key(), QStringLiteral("54K"));
   grid::FlexGrid& g = *w->grdPage();
   const int nameCol = g.ColIndex(QStringLiteral("Name"));
+  // The warehouse, and what the refusal names.
   const QList<QPair<QString, QString>> used{
-      {QStringLiteral("总仓库"), QStringLiteral("仓库【总仓库】已有库存、单据或消费记录")},
-      {QStringLiteral("订单仓"), QStringLiteral("仓库【订单仓】已有库存、单据或消费记录")},
+      {QStringLiteral("默认仓"), QStringLiteral("商品的默认仓库(Pub_CJB)")},
+      {QStringLiteral("总仓库"), QStringLiteral("消费明细(Hotel_XFMX)")},
+      {QStringLiteral("订单仓"), QStringLiteral("单据明细(JXC_OrderCJB)")},
+      {QStringLiteral("资产仓"), QStringLiteral("资产调拨记录(Equip_MXDB)")},
       {QStringLiteral("吧台"), QStringLiteral("仓库【吧台】是系统选项中的默认仓库")}};
   for (const auto& [name, why] : used) {
     const int row = testsupport::RowWithText(g, QStringLiteral("Name"), name);
     QVERIFY(row > 0);
-    prompter.clear();
-    testsupport::TypeIntoCell(g, row, nameCol, QStringLiteral("新仓库"));
-    QCOMPARE(prompter.messageTexts(), QStringList{why + QStringLiteral("，不能改名！")});
-    QCOMPARE(g.TextMatrix(row, nameCol), name);
-    QVERIFY(testsupport::ClickCell(g, row, nameCol));
-    prompter.clear();
-    QVERIFY(testsupport::ClickToolKey(*w, QStringLiteral("tbrTop"), QStringLiteral("Delete")));
-    QCOMPARE(prompter.messageTexts(), QStringList{why + QStringLiteral("，不能删除！")});
-    QCOMPARE(ShellFixture::scalar("Select Count(*) From JXC_CK Where Name = ?", {name}).toInt(), 1);
+    for (const bool renaming : {true, false}) {
+      prompter.clear();
+      if (renaming) {
+        testsupport::TypeIntoCell(g, row, nameCol, QStringLiteral("新仓库"));
+        QCOMPARE(g.TextMatrix(row, nameCol), name);
+      } else {
+        QVERIFY(testsupport::ClickCell(g, row, nameCol));
+        prompter.clear();
+        QVERIFY(testsupport::ClickToolKey(*w, QStringLiteral("tbrTop"), QStringLiteral("Delete")));
+      }
+      const QStringList told = prompter.messageTexts();
+      QVERIFY2(told.size() == 1 && told[0].contains(name) && told[0].contains(why) &&
+                   told[0].endsWith(renaming ? QStringLiteral("，不能改名！") : QStringLiteral("，不能删除！")),
+               qPrintable(told.join('|')));
+      QCOMPARE(ShellFixture::scalar("Select Count(*) From JXC_CK Where Name = ?", {name}).toInt(), 1);
+    }
   }
   QCOMPARE(ShellFixture::scalar("Select Count(*) From JXC_CK Where Name = '新仓库'").toInt(), 0);
   // An unused warehouse: named, renamed, deleted.
