@@ -554,6 +554,7 @@ bool DbSession::execPostgres(const SqlText& st, const ValueRefs& values, RowSet*
 bool DbSession::execText(const SqlText& st, const ValueRefs& params, RowSet* rows, const Translation* t) {
   std::vector<QVariant> clock;
   const ValueRefs values = slotValues(st, params, clock);
+  StatementFault::RunStep(st.text);
   lastSql = st.text;
   ++statements;
   if (!levels_.empty() && StatementFault::Strikes(st.text)) return fail(QStringLiteral("injected fault"));

@@ -2,15 +2,21 @@
 // commands on the demo bath house: hand-card groups and cards, free codes,
 // occupied cards, rights of 1246, and screenshots of both windows.
 
+#include <functional>
+
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
+#include "app/AccountSessions.h"
+#include "billwindow/ConsumptionDesk.h"
 #include "core/DbGlobals.h"
 #include "core/db/Recordset.h"
+#include "core/db/StatementFault.h"
 #include "core/mdlReg.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/TypeSettings.h"
@@ -19,6 +25,9 @@
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "dictionaries/ui/dlgTypeSetEx.h"
 #include "fields/ui/ControlItem.h"
+#include "frontdesk/BoardLayout.h"
+#include "frontdesk/BoardOps.h"
+#include "frontdesk/BoardTiles.h"
 #include "fields/ui/ControlItems.h"
 #include "grid/ui/FlexGrid.h"
 #include "recordeditor/ui/dlgInputEx.h"
@@ -156,6 +165,54 @@ void denyTypeSettings(int oper) {
   params::mdlSystem::InitUserPermAll(0);
 }
 
+// 手牌设置 opened by its command and its first group clicked; `typing` is
+// given the cards' grid and the row of card A010, then the window closes.
+// False when the window did not come.
+bool onHandCardA010(const std::function<void(grid::FlexGrid& cards, int a010)>& typing) {
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = true;
+    [&] {
+      QVERIFY(showUp(d));
+      grid::FlexGrid& groups = *w->grdLeft();
+      QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
+      grid::FlexGrid& cards = *w->grdPage();
+      const int a010 = rowOf(cards, "Code", "A010");
+      QVERIFY(a010 >= cards.FixedRows());
+      typing(cards, a010);
+    }();
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
+  return shown;
+}
+
+// Another workstation takes the card: 宾客开单 of it saved on a connection
+// and session of its own. Empty when the bill is open, else why not.
+QString openAtAnotherDesk(const QString& card) {
+  const auto connection = std::make_shared<core::DbTool>();
+  const core::DbTool& like = *core::gDbAdo;
+  connection->SetDbType(like.DbType());
+  connection->SetFileName(like.FileName());
+  connection->SetDBName(like.DBName());
+  connection->SetUserName(like.UserName());
+  connection->SetPassword(like.Password());
+  if (!connection->Open()) return QStringLiteral("open: ") + connection->LastError();
+  const params::AccountSessionPtr program = app::CurrentSession();
+  if (!program) return QStringLiteral("no session");
+  params::AccountSession desk(connection, {program->user(), program->params(), program->softID(), {}});
+  const rooms::HotelPtr tile = frontdesk::LoadTileRecord(desk, frontdesk::kOwnPage, card);
+  if (!tile) return QStringLiteral("no tile ") + card;
+  billwindow::desk::DeskBill bill;
+  if (!billwindow::desk::PrepareDeskBill(desk, *core::gDbSys, frontdesk::OrderTypeOf(1162, frontdesk::kOwnPage), 1162,
+                                         *tile, bill))
+    return QStringLiteral("prepare: ") + connection->LastError();
+  if (!billwindow::desk::SaveOrderEx(desk, bill, {})) return QStringLiteral("save: ") + connection->LastError();
+  return {};
+}
+
 }  // namespace
 
 class TestTypeSetWindows : public QObject {
@@ -178,6 +235,8 @@ class TestTypeSetWindows : public QObject {
   void typeSettingsFromThePage();
   void handCardTypingAsksTheEditRightAndKeepsTheBoardsStates_data();
   void handCardTypingAsksTheEditRightAndKeepsTheBoardsStates();
+  void cardTakenAtTheDeskBeforeTheWriteKeepsItsCodeAndState_data();
+  void cardTakenAtTheDeskBeforeTheWriteKeepsItsCodeAndState();
 };
 
 void TestTypeSetWindows::handCardsByCommand() {
@@ -764,17 +823,7 @@ void TestTypeSetWindows::handCardTypingAsksTheEditRightAndKeepsTheBoardsStates()
   QCOMPARE(shelltest::ShellFixture::scalar("Select State From YL_SP Where Code = 'A010'").toInt(), 0);
   QCOMPARE(shelltest::ShellFixture::scalar("Select PriceDay From YL_SP Where Code = 'A010'").toDouble(), 58.0);
   testsupport::ScriptedPrompter prompter;
-  bool shown = false;
-  core::Modal::ScopedHandler handler([&](QDialog& d) {
-    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
-    if (!w) return;
-    shown = true;
-    QVERIFY(showUp(d));
-    grid::FlexGrid& groups = *w->grdLeft();
-    QVERIFY(testsupport::ClickCell(groups, groups.FixedRows(), groups.ColIndex("Name")));
-    grid::FlexGrid& cards = *w->grdPage();
-    const int a010 = rowOf(cards, "Code", "A010");
-    QVERIFY(a010 >= cards.FixedRows());
+  const bool shown = onHandCardA010([&](grid::FlexGrid& cards, int a010) {
     const QString before = cards.TextMatrix(a010, cards.ColIndex(key));
     prompter.clear();
     typeInto(cards, a010, key, typed);
@@ -785,12 +834,66 @@ void TestTypeSetWindows::handCardTypingAsksTheEditRightAndKeepsTheBoardsStates()
       // The cell keeps what the card has.
       QCOMPARE(cards.TextMatrix(a010, cards.ColIndex(key)), before);
     }
-    d.reject();
   });
-  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
   QVERIFY(shown);
   QCOMPARE(QString::number(shelltest::ShellFixture::scalar(read).toDouble()), stored);
   // No card is open or booked without its bill or booking.
+  const testsupport::BooksReport books = testsupport::CheckBooks(*core::gDbAdo);
+  QVERIFY2(books.read && books.breaks.empty(), qPrintable(books.text()));
+}
+
+// A card the desk opened a bill on after 手牌设置 had found it free, just
+// before the window wrote the typed cell, was given the typed state (维修
+// with a bill open on it) or code (a code its bill does not name).
+void TestTypeSetWindows::cardTakenAtTheDeskBeforeTheWriteKeepsItsCodeAndState_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("typed");
+  for (int engine : {0, 1}) {
+    const QString e = engine ? QStringLiteral("/pg") : QStringLiteral("/sqlite");
+    QTest::newRow(qPrintable("状态 维修" + e)) << engine << "State" << "维修";
+    QTest::newRow(qPrintable("编码 A099" + e)) << engine << "Code" << "A099";
+  }
+}
+
+void TestTypeSetWindows::cardTakenAtTheDeskBeforeTheWriteKeepsItsCodeAndState() {
+  QFETCH(int, engine);
+  QFETCH(QString, key);
+  QFETCH(QString, typed);
+  if (engine == 1) TV_REQUIRE_PG();
+  shelltest::ShellFixture fx;
+  QVERIFY(fx.start(engine));
+  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
+  QCOMPARE(shelltest::ShellFixture::scalar("Select State From YL_SP Where Code = 'A010'").toInt(), 0);
+  testsupport::ScriptedPrompter prompter;
+  // The desk opens its bill as the window's write of the card is about to go.
+  const QRegularExpression cardWrite(QStringLiteral(R"(^\s*update\s+"?yl_sp"?\s+set\b)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  bool deskDone = false;
+  QString deskError;
+  const bool shown = onHandCardA010([&](grid::FlexGrid& cards, int a010) {
+    const QString before = cards.TextMatrix(a010, cards.ColIndex(key));
+    prompter.clear();
+    core::StatementFault::InstallStep([&](const QString& sql) {
+      if (deskDone || !cardWrite.match(sql).hasMatch()) return;
+      deskDone = true;
+      deskError = openAtAnotherDesk(QStringLiteral("A010"));
+    });
+    typeInto(cards, a010, key, typed);
+    core::StatementFault::InstallStep({});
+    QVERIFY(deskDone);
+    QVERIFY2(deskError.isEmpty(), qPrintable(deskError));
+    QCOMPARE(prompter.messageTexts(), QStringList{QStringLiteral("该行已开单或预订，不能修改编码和状态！")});
+    QCOMPARE(cards.TextMatrix(a010, cards.ColIndex(key)), before);
+  });
+  core::StatementFault::InstallStep({});
+  QVERIFY(shown);
+  // The card is the desk's: open, under its code, with the bill it names.
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A010' And State = 1").toInt(), 1);
+  const QString bill = shelltest::ShellFixture::scalar("Select BillCode From YL_SP Where Code = 'A010'").toString();
+  QVERIFY(!bill.isEmpty());
+  QCOMPARE(shelltest::ShellFixture::scalar("Select Code From Hotel_BKKD Where BillCode = ?", {bill}).toString(),
+           QStringLiteral("A010"));
   const testsupport::BooksReport books = testsupport::CheckBooks(*core::gDbAdo);
   QVERIFY2(books.read && books.breaks.empty(), qPrintable(books.text()));
 }
