@@ -135,6 +135,10 @@ QString PiecesRefusal(const core::Decimal& amount) {
       .arg(kMaxPieces);
 }
 
+QString FractionRefusal(const core::Decimal& amount) {
+  return QStringLiteral("资产数量[%1]不是整数，不能拆分成单个资产，没有生成资产明细！").arg(amount.toString());
+}
+
 BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetId, int recordType) {
   BatchOutcome out;
   if (assetId <= 0) {
@@ -167,18 +171,23 @@ BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetI
     return out;
   }
   const core::Decimal typed = asset->Dec(QStringLiteral("Amount"));
-  // Halves go to the even neighbour.
-  const double amount = std::nearbyint(typed.toDouble());
-  if (amount < 0) {
+  if (typed.isNegative()) {
     out.ok = true;
     out.message = QStringLiteral("无有效生成资产！");
     return out;
   }
-  if (amount > kMaxPieces) {
+  // Each piece is one unit: a part of a unit makes no piece, and a rounded
+  // count of pieces would never match the registered quantity its
+  // submission compares them with.
+  if (typed.raw() % core::Decimal::kUnit != 0) {
+    out.message = FractionRefusal(typed);
+    return out;
+  }
+  if (typed.toInt64() > kMaxPieces) {
     out.message = PiecesRefusal(typed);
     return out;
   }
-  const int n = int(amount);
+  const int n = int(typed.toInt64());
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return Failed(QStringLiteral("EquipAutoBuildFS"), db);
   if (n > 0) {

@@ -32,14 +32,15 @@ BatchOutcome EquipAutoCalcRent(core::DbTool& db);
 // asset's code and a three-digit number, and a fourth digit could take the
 // bar codes of another asset whose code is this one's and a digit.
 inline constexpr int kMaxPieces = 999;
-// The refusal of an amount above kMaxPieces.
+// The refusals of an amount above kMaxPieces and of one not a whole number.
 QString PiecesRefusal(const core::Decimal& amount);
+QString FractionRefusal(const core::Decimal& amount);
 
-// Splits the asset into Amount single rows (rounded, halves to even) of the
+// Splits the asset into Amount single rows of the
 // attached-row table named by the DBTblList row `recordType` (system
 // database): codes, bar codes Code + "001" …, one block of ids. Refused for
 // an approved asset, an asset without a code, one already split, or an
-// amount above kMaxPieces.
+// amount not whole or above kMaxPieces.
 BatchOutcome EquipAutoBuildFS(core::DbTool& db, core::DbTool& sys, qint64 assetId, int recordType);
 
 // The table, auto-code flag, prefix, format and date column of a DBTblList

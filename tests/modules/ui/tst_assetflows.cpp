@@ -40,6 +40,7 @@
 #include "recordeditor/ui/dlgInputEx.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/BooksCheck.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -746,7 +747,8 @@ void TestAssetFlows::approverColumnAddedToTheStepGridPicksStaff() {
 // Numbers a user types into an asset are bounded where a batch command
 // counts with them: 自动生成资产明细 of an asset whose 数量 is 1e10 wrote
 // nothing and said "自动生成，共有 -2147483648个资产！"; one of 1000 made
-// pieces whose bar codes could be another asset's; 自动报废 scrapped an
+// pieces whose bar codes could be another asset's; one of 2.5, typed in the
+// registration's editor, made 2 pieces without a word; 自动报废 scrapped an
 // asset whose 使用年限 is 1e10 at once (its end date beyond the calendar);
 // 自动计算日租金 with a day rent of 1e10 stored a wrapped rent.
 void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused_data() {
@@ -757,6 +759,10 @@ void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("made");  // "Select …" that counts what the command wrote, and its count
   QTest::addColumn<int>("count");
+  // 数量 typed into the registration through its editor; false: stored as it
+  // is (the editor does not take a minus sign, the other columns are not
+  // the registration's own).
+  QTest::addColumn<bool>("typedInEditor");
   const QString pieces = QStringLiteral("Select Count(*) From Equip_MX Where ObjID = 951");
   const QString scrapped = QStringLiteral("Select Count(*) From EquipMent Where ID = 951 And UseState = '已报废'");
   const QString rent = QStringLiteral("Select Count(*) From Equip_IO Where ObjID = 951 And SumRent <> 0");
@@ -765,24 +771,27 @@ void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused_data() {
     const QString e = engine ? QStringLiteral("/pg") : QStringLiteral("/sqlite");
     QTest::newRow(qPrintable("数量 1e10" + e))
         << engine << split << "Amount" << "10000000000"
-        << QStringLiteral("资产数量[10000000000]超过一次能生成的最大数量999，没有生成资产明细！") << pieces << 0;
+        << QStringLiteral("资产数量[10000000000]超过一次能生成的最大数量999，没有生成资产明细！") << pieces << 0 << true;
     QTest::newRow(qPrintable("数量 1000" + e))
         << engine << split << "Amount" << "1000" << QStringLiteral("资产数量[1000]超过一次能生成的最大数量999，没有生成资产明细！")
-        << pieces << 0;
-    // Halves go to the even neighbour, as the split has always rounded.
+        << pieces << 0 << true;
+    // Two pieces of 2.5 units never matched the registration at its
+    // submission: the split rounded them without a word.
     QTest::newRow(qPrintable("数量 2.5" + e))
-        << engine << split << "Amount" << "2.5" << QStringLiteral("自动生成，共有 2个资产！\n") << pieces << 2;
-    QTest::newRow(qPrintable("数量 -1" + e)) << engine << split << "Amount" << "-1" << QStringLiteral("无有效生成资产！") << pieces << 0;
+        << engine << split << "Amount" << "2.5"
+        << QStringLiteral("资产数量[2.5]不是整数，不能拆分成单个资产，没有生成资产明细！") << pieces << 0 << true;
+    QTest::newRow(qPrintable("数量 3" + e)) << engine << split << "Amount" << "3" << QStringLiteral("自动生成，共有 3个资产！\n") << pieces << 3 << true;
+    QTest::newRow(qPrintable("数量 -1" + e)) << engine << split << "Amount" << "-1" << QStringLiteral("无有效生成资产！") << pieces << 0 << false;
     QTest::newRow(qPrintable("使用年限 1e10" + e))
-        << engine << QStringLiteral("自动报废") << "UseYears" << "10000000000" << QStringLiteral("无有效的报废资产信息！") << scrapped << 0;
+        << engine << QStringLiteral("自动报废") << "UseYears" << "10000000000" << QStringLiteral("无有效的报废资产信息！") << scrapped << 0 << false;
     QTest::newRow(qPrintable("使用年限 3" + e))
         << engine << QStringLiteral("自动报废") << "UseYears" << "3" << QStringLiteral("自动报废成功，共报废 1个资产！\n[A951]按摩椅\n")
-        << scrapped << 1;
+        << scrapped << 1 << false;
     QTest::newRow(qPrintable("日租金 1e10" + e))
         << engine << QStringLiteral("1468") << "DayRent" << "10000000000"
-        << QStringLiteral("资产[A951]的日租金[10000000000]乘以借出天数超出可计算的范围，没有计算任何租金！") << rent << 0;
+        << QStringLiteral("资产[A951]的日租金[10000000000]乘以借出天数超出可计算的范围，没有计算任何租金！") << rent << 0 << false;
     QTest::newRow(qPrintable("日租金 5" + e))
-        << engine << QStringLiteral("1468") << "DayRent" << "5" << QStringLiteral("自动计算日租金成功，共有 1个资产！\n") << rent << 1;
+        << engine << QStringLiteral("1468") << "DayRent" << "5" << QStringLiteral("自动计算日租金成功，共有 1个资产！\n") << rent << 1 << false;
   }
 }
 
@@ -794,6 +803,7 @@ void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused() {
   QFETCH(QString, message);
   QFETCH(QString, made);
   QFETCH(int, count);
+  QFETCH(bool, typedInEditor);
   if (engine == 1) TV_REQUIRE_PG();
   testsupport::FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
   testsupport::ScriptedPrompter prompter;
@@ -805,10 +815,26 @@ void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused() {
       QStringLiteral("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, AuthStatus, BeginDate, UseYears, UseState, "
                      "DayRent, GroupID) Values (951, 'A951', '按摩椅', 3, 3, '未提交/未通过', '2010-01-01 00:00:00', 50, "
                      "'完好', 0, 0)")));
-  QVERIFY(ShellFixture::exec(QStringLiteral("Update EquipMent Set %1 = ? Where ID = 951").arg(column),
-                             {QVariant::fromValue(core::Decimal::LeadingNumber(typed))}));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Equip_IO (ID, ObjID, ZCIOType, JCDate, SumRent) "
                                             "Values (961, 951, '借出', '2020-01-01 00:00:00', 0)")));
+  if (typedInEditor) {
+    // 数量 typed into the registration opened from its list, then 确定.
+    doclist::frmDocument* list = OpenFromPage(QStringLiteral("5301K"), 5301);
+    QVERIFY2(list, qPrintable(prompter.lastMessage()));
+    modroad::EditorAnswers editors;
+    editors.then([&](dlgInputEx& e) {
+      QVERIFY(modroad::TypeField(e, "Amount", typed));
+      QVERIFY(modroad::PressOK(e));
+    });
+    QVERIFY(modroad::DoubleClickRecord(*list, QStringLiteral("A951")));
+    QVERIFY(editors.allUsed());
+    QCOMPARE(core::Decimal::FromVariant(ShellFixture::scalar("Select Amount From EquipMent Where ID = 951")),
+             core::Decimal::LeadingNumber(typed));
+    CloseWindows();
+  } else {
+    QVERIFY(ShellFixture::exec(QStringLiteral("Update EquipMent Set %1 = ? Where ID = 951").arg(column),
+                               {QVariant::fromValue(core::Decimal::LeadingNumber(typed))}));
+  }
   prompter.clear();
   if (command == QLatin1String("1468")) {
     // Offered on the lists of the leasing edition only: the list runs it.
@@ -825,6 +851,8 @@ void TestAssetFlows::typedAmountsBeyondWhatCanBeMadeAreRefused() {
   QCOMPARE(prompter.lastMessage(), message);
   QCOMPARE(ShellFixture::scalar(made).toInt(), count);
   CloseWindows();
+  const testsupport::BooksReport books = testsupport::CheckBooks(*core::gDbAdo);
+  QVERIFY2(books.read && books.breaks.empty(), qPrintable(books.text()));
 }
 
 TV_TEST_MAIN(TestAssetFlows)
