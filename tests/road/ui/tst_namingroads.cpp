@@ -219,8 +219,8 @@ void TestNamingRoads::deleteTookRecordsRowsName() {
 }
 
 // 删空 on 会员管理 deleted every member without a name: member 8001, whose
-// name had been cleared, went with his top-ups, and the money he paid in
-// with him.
+// name had been cleared, went while his top-ups still named him, and the
+// money he paid in stood under a member nobody was.
 void TestNamingRoads::deleteBlankTookRecordsRowsName() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
