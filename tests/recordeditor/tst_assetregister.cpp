@@ -39,6 +39,16 @@ bool MakeRegister(editortest::EditorDb& b) {
   return true;
 }
 
+// A repair's form as typed: 在修, ended 10 March 2026, 一保, under that code.
+MapForm RepairForm(const QString& billCode) {
+  MapForm form({"WXState", "WXEndDate", "BYType", "BillCode"});
+  form.SetText("WXState", "在修");
+  form.SetText("WXEndDate", "2026-03-10");
+  form.SetText("BYType", "一保");
+  form.SetText("BillCode", billCode);
+  return form;
+}
+
 // Detail rows naming assets (and other cells by key).
 void FillAssetGrid(grid::FlexGridModel& g, const QStringList& keys, const QList<QStringList>& rows) {
   g.setCols(keys.size() + 1);
@@ -109,6 +119,8 @@ class TestAssetRegister : public QObject {
   void scrappingAsksBeforeTheSave();
   void plansStatesAndMaintenanceFollowTheRecord_data() { testsupport::AddEngineRows(); }
   void plansStatesAndMaintenanceFollowTheRecord();
+  void repairOfAPlanWhosePeriodNoCalendarHoldsWroteAWrappedDate_data();
+  void repairOfAPlanWhosePeriodNoCalendarHoldsWroteAWrappedDate();
   void nextStepRecordTakesTheStepAfterTheLastLogged_data() { testsupport::AddEngineRows(); }
   void nextStepRecordTakesTheStepAfterTheLastLogged();
   void dayFiguresFollowTheSave_data() { testsupport::AddEngineRows(); }
@@ -243,11 +255,7 @@ void TestAssetRegister::plansStatesAndMaintenanceFollowTheRecord() {
   // repair, the day's running record carries the repair's bill code.
   const core::RecordsetPtr repair = b.db().OpenRecordset(QStringLiteral("Select 'WX1' As BillCode, 5 As RelID"));
   QVERIFY(repair && !repair->Eof());
-  MapForm repairForm({"WXState", "WXEndDate", "BYType", "BillCode"});
-  repairForm.SetText("WXState", "在修");
-  repairForm.SetText("WXEndDate", "2026-03-10");
-  repairForm.SetText("BYType", "一保");
-  repairForm.SetText("BillCode", "WX2");  // the next record's code already
+  MapForm repairForm = RepairForm("WX2");  // the next record's code already
   QVERIFY2(recordeditor::CalcProp(b.db(), {6003, 1, {}, "Equip_WX", 9}, repairForm, *repair, nullptr, &error),
            qPrintable(error));
   QCOMPARE(Asset(b, 1, "UseState"), QStringLiteral("正在维修或检验"));
@@ -282,6 +290,36 @@ void TestAssetRegister::plansStatesAndMaintenanceFollowTheRecord() {
   QCOMPARE(Asset(b, 3, "UseState"), QStringLiteral("正在维修或检验"));
   QCOMPARE(b.db().OpenRecordset("Select JYDateL, JYDateN From EquipMent Where ID=3")->Date("JYDateN"),
            QDateTime(QDate(2027, 3, 12), QTime(0, 0)));
+}
+
+// A repair carrying out a plan whose 周期 is 1e10 months or years moved the
+// plan's next date by a wrapped count of periods (to 1970, or to no date;
+// on a server the repair was refused outright); the plan now keeps its
+// date, and the repair still counts.
+void TestAssetRegister::repairOfAPlanWhosePeriodNoCalendarHoldsWroteAWrappedDate_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("unit");
+  for (int engine : {0, 1})
+    for (const char* unit : {"日", "月", "年", "小时"})
+      QTest::newRow(qPrintable((engine ? QStringLiteral("pg ") : QStringLiteral("sqlite ")) + QString::fromUtf8(unit)))
+          << engine << QString::fromUtf8(unit);
+}
+
+void TestAssetRegister::repairOfAPlanWhosePeriodNoCalendarHoldsWroteAWrappedDate() {
+  EDITOR_OPEN(b);
+  QFETCH(QString, unit);
+  QVERIFY2(MakeRegister(b), qPrintable(b.error()));
+  const QDateTime due(QDate(2026, 3, 1), QTime(0, 0));
+  QVERIFY(b.insert("Equip_WXJH", {{"ID", 5}, {"ObjID", 1}, {"JHType", 0}, {"JHState", 1}, {"Period", 1e10},
+                                  {"PeriodUnit", unit}, {"DateN", due}}));
+  const core::RecordsetPtr repair = b.db().OpenRecordset(QStringLiteral("Select 'WX1' As BillCode, 5 As RelID"));
+  QVERIFY(repair && !repair->Eof());
+  MapForm repairForm = RepairForm("WX1");
+  QString error;
+  QVERIFY2(recordeditor::CalcProp(b.db(), {6003, 1, {}, "Equip_WX", 9}, repairForm, *repair, nullptr, &error),
+           qPrintable(error));
+  QCOMPARE(Asset(b, 1, "WXState"), QStringLiteral("在修"));
+  QCOMPARE(b.db().OpenRecordset("Select DateN From Equip_WXJH Where ID=5")->Date("DateN"), due);
 }
 
 void TestAssetRegister::nextStepRecordTakesTheStepAfterTheLastLogged() {
