@@ -446,25 +446,53 @@ qint64 RowsNamingKey(core::DbTool& db, RecordKind kind, const QString& key, cons
   return total;
 }
 
-QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id,
-                           const QVariant& value) {
-  const QString key = value.toString().trimmed();
-  if (key.isEmpty()) return {};
+bool NamesHeldRecord(const QString& table, const QString& column) {
+  for (const RecordKind kind : AllKinds())
+    for (const Naming& n : NamingsOf(kind)) {
+      const char* named = n.keyColumn ? n.keyColumn : n.idColumn;
+      if (n.held && named && table.compare(Utf8(n.table), Qt::CaseInsensitive) == 0 &&
+          column.compare(Utf8(named), Qt::CaseInsensitive) == 0)
+        return true;
+    }
+  return false;
+}
+
+QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id) {
+  if (!NamesHeldRecord(table, column)) return {};
   for (const RecordKind kind : AllKinds())
     for (const Naming& n : NamingsIn(db, kind)) {
-      if (!n.held || !n.keyColumn || table.compare(Utf8(n.table), Qt::CaseInsensitive) != 0 ||
-          column.compare(Utf8(n.keyColumn), Qt::CaseInsensitive) != 0)
+      // A name alone is no key; rows outside the books name what they like.
+      const char* named = n.keyColumn ? n.keyColumn : n.idColumn;
+      if (!n.held || !named || table.compare(Utf8(n.table), Qt::CaseInsensitive) != 0 ||
+          column.compare(Utf8(named), Qt::CaseInsensitive) != 0)
         continue;
-      // Only a row of the books this naming holds (a service line names a
-      // technician; another line's column is free text).
-      QString named = QStringLiteral("Select Count(*) From %1 Where ID=? And (%2)").arg(Utf8(n.table), Utf8(n.held));
-      if (n.where) named += QStringLiteral(" And (%1)").arg(Utf8(n.where));
-      if (db.Scalar(named, {id}).toLongLong() == 0) continue;
+      // Only a row this naming holds (a service line names a technician;
+      // another line's column is free text), as it stands after the write.
+      QString sql = QStringLiteral("Select %1 From %2 Where ID=? And (%3)").arg(Utf8(named), Utf8(n.table), Utf8(n.held));
+      if (n.where) sql += QStringLiteral(" And (%1)").arg(Utf8(n.where));
+      const core::RecordsetPtr row = db.OpenRecordset(sql, {id});
+      if (!row || row->Eof()) continue;
       const KindInfo& k = InfoOf(kind);
-      if (db.Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?").arg(Utf8(k.table), Utf8(k.keyColumn)), {key})
-              .toLongLong() > 0)
-        continue;
-      return QStringLiteral("%1[%2]不存在，不能保存！").arg(KindCaption(kind), key);
+      QString shown;
+      QVariant value;
+      QString byColumn;
+      if (n.keyColumn) {
+        shown = row->Text(Utf8(named)).trimmed();
+        if (shown.isEmpty()) continue;
+        value = shown;
+        byColumn = Utf8(k.keyColumn);
+      } else {
+        const qint64 rid = row->Int(Utf8(n.idColumn));
+        if (rid == 0) continue;
+        shown = QString::number(rid);
+        value = rid;
+        byColumn = QStringLiteral("ID");
+      }
+      const QVariant held =
+          db.Scalar(QStringLiteral("Select Count(*) From %1 Where %2=?").arg(Utf8(k.table), byColumn), {value});
+      if (!held.isValid()) return KindCaption(kind) + QStringLiteral("无法读取：") + db.LastError();
+      if (held.toLongLong() > 0) continue;
+      return QStringLiteral("%1[%2]不存在，不能保存！").arg(KindCaption(kind), shown);
     }
   return {};
 }

@@ -159,11 +159,15 @@ bool DeleteParts(core::DbTool& db, RecordKind kind, const RecordKey& record);
 qint64 RowsNamingKey(core::DbTool& db, RecordKind kind, const QString& key, const QString& name = {},
                      bool withName = false);
 
-// Why `value` may not be typed into `column` of the row `id` of `table`: the
-// column names, on that row, a record of the books by its key and no record
-// has that key ("技师资料[备注1]不存在，不能保存！"); empty when it may (an
-// empty value names nobody).
-QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id,
-                           const QVariant& value);
+// Why the row `id` of `table` may not keep what was just written into
+// `column`: as it stands now (call it after the write, inside the write's
+// transaction, and roll back on an answer), the column names on that row a
+// record the books hold it to, by its key or its ID, and no record has it
+// ("技师资料[备注1]不存在，不能保存！", "计费方式[269]不存在，不能保存！"); empty
+// when it names one or nobody (an empty key, an ID of 0).
+QString MissingNamedRecord(core::DbTool& db, const QString& table, const QString& column, qint64 id);
+// Whether `column` of `table` names, on some of its rows, a record the books
+// hold it to (by key or by ID): the columns MissingNamedRecord has to ask.
+bool NamesHeldRecord(const QString& table, const QString& column);
 
 }  // namespace bills

@@ -138,7 +138,7 @@ QString DetailComboList(const QString& columnKey, const LayoutFields& fields) {
 }
 
 CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFields& fields, CellEdit edit,
-                           const QString& oldText, QString* nameFill) {
+                           const QString& oldText, const NamedRecordCheck& namesExisting, QString* nameFill) {
   CellResult r;
   if (def.tableName.isEmpty() || edit.text == oldText) return r;
   if (edit.column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) return r;
@@ -198,13 +198,33 @@ CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFie
   }
   // A tile opened or booked at the desk after the check above keeps its
   // code and state: the write finds it so and changes nothing.
-  if ((isCode || isState) && hasState) {
-    CellResult written = WriteCell(db, edit, extra, QStringLiteral("State Is Null Or State Not In (1, 2)"));
-    if (!written.written && written.message.isEmpty())
+  const QString expected = (isCode || isState) && hasState ? QStringLiteral("State Is Null Or State Not In (1, 2)") : QString();
+  const auto refusedWrite = [&](CellResult written) {
+    if (!written.written && written.message.isEmpty() && !expected.isEmpty())
       written.message = QStringLiteral("该行已开单或预订，不能修改编码和状态！");
     return written;
+  };
+  // A column that names a record: what the row names once written names a
+  // record that exists, or the write goes back.
+  const bool named = namesExisting.names && namesExisting.missing && namesExisting.names(def.tableName, edit.column);
+  if (!named) return refusedWrite(WriteCell(db, edit, extra, expected));
+  core::ScopedTransaction tx(db);
+  if (!tx.ok()) {
+    r.message = QStringLiteral("保存失败：") + db.LastError();
+    return r;
   }
-  return WriteCell(db, edit, extra);
+  const CellResult written = WriteCell(db, edit, extra, expected);
+  if (!written.written) return refusedWrite(written);
+  if (const QString missing = namesExisting.missing(db, def.tableName, edit.column, edit.id); !missing.isEmpty()) {
+    tx.Rollback();
+    r.message = missing;
+    return r;
+  }
+  if (!tx.Commit()) {
+    r.message = QStringLiteral("保存失败：") + db.LastError();
+    return r;
+  }
+  return written;
 }
 
 bool IsBoardState(qint64 state) { return state == 1 || state == 2; }

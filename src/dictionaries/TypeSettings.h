@@ -54,12 +54,24 @@ QString DetailComboList(const QString& columnKey, const LayoutFields& fields);
 bool IsBoardState(qint64 state);
 QString BoardStateMessage();
 
+// The books' registry of naming columns, which lives above this library
+// (bills::NamesHeldRecord, bills::MissingNamedRecord): whether a column
+// names a record on some rows, and why a row may not keep what was just
+// written into that column (a record it names there that does not exist;
+// empty when it may).
+struct NamedRecordCheck {
+  bool (*names)(const QString& table, const QString& column) = nullptr;
+  QString (*missing)(core::DbTool& db, const QString& table, const QString& column, qint64 id) = nullptr;
+};
+
 // An edited detail cell. Codes are unique and not empty; a tile with a bill
 // or a booking (State 1, 2) keeps its Code and State, and no tile is given
-// State 1 or 2 here; typing a layout key into Code fills Name with its
+// State 1 or 2 here; a cell that names a record (a tile's rate list) names
+// one that exists (`namesExisting`, asked of the row as written, in the
+// write's transaction); typing a layout key into Code fills Name with its
 // caption (`nameFill`).
 CellResult WriteDetailCell(core::DbTool& db, const TypeDef& def, const LayoutFields& fields, CellEdit edit,
-                           const QString& oldText, QString* nameFill = nullptr);
+                           const QString& oldText, const NamedRecordCheck& namesExisting, QString* nameFill = nullptr);
 // An edited group cell (grid mode).
 CellResult WriteGroupCell(core::DbTool& db, const TypeDef& def, CellEdit edit, const QString& oldText);
 

@@ -150,11 +150,6 @@ bool LineWriter::SetCell(qint64 id, const QString& column, const QVariant& value
   if (valued && d_->road == LineRoad::SettledBill)
     return d_->refuse(QStringLiteral("该账单已经结账，不能修改消费的数量、单价、金额或项目！"));
   core::DbTool& db = d_->db();
-  // A cell that names a record (a service line's technician) names one that
-  // exists: the books keep no line under a record nobody has.
-  if (const QString missing = bills::MissingNamedRecord(db, QStringLiteral("Hotel_XFMX"), column, id, value);
-      !missing.isEmpty())
-    return d_->refuse(missing);
   core::RecordsetPtr was = db.OpenRecordset(
       QStringLiteral("Select CLCode, CKName, MtlType, IsRoom, TDFlag, BillCode From Hotel_XFMX Where ID=?"), {id});
   if (!was) return d_->fail();
@@ -163,6 +158,11 @@ bool LineWriter::SetCell(qint64 id, const QString& column, const QVariant& value
     return false;
   }
   if (!db.Execute(QStringLiteral("Update Hotel_XFMX Set %1=? Where ID=?").arg(column), {value, id})) return d_->fail();
+  // A cell that names a record (a service line's technician) names one that
+  // exists: the books keep no line under a record nobody has. The caller
+  // rolls the write back.
+  if (const QString missing = bills::MissingNamedRecord(db, QStringLiteral("Hotel_XFMX"), column, id); !missing.isEmpty())
+    return d_->refuse(missing);
   if (!valued) return true;
   // What it moved before and what it moves now.
   const auto noteRow = [&](core::Recordset& rs) {

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include "bills/Namings.h"
 #include "dictionaries/TypeSettings.h"
 #include "helpers/ShippedPair.h"
 #include "support/ShippedDb.h"
@@ -101,50 +102,50 @@ void TestTypeSettings::tileCellWrites() {
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
   QVERIFY(ado_->Execute("Update YL_SP Set State = 4 Where ID = 1"));
   // "可供" chosen in the state list writes its number.
-  auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "State", CellKind::Number, "可供", 0), "维修");
+  auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "State", CellKind::Number, "可供", 0), "维修", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY2(r.written, qPrintable(r.message));
   QCOMPARE(cell("Select State From YL_SP Where ID = 1").toInt(), 0);
   // Numbers: the leading number; an emptied cell writes 0.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "AmountBed", CellKind::Number, "12abc"), "0");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "AmountBed", CellKind::Number, "12abc"), "0", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(r.written);
   QCOMPARE(r.shown, QStringLiteral("12"));
   QCOMPARE(cell("Select AmountBed From YL_SP Where ID = 1").toInt(), 12);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceDay", CellKind::Number, ""), "10");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceDay", CellKind::Number, ""), "10", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY2(r.written, qPrintable(r.message));
   QCOMPARE(cell("Select PriceDay From YL_SP Where ID = 1").toDouble(), 0.0);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceHour", CellKind::Number, "38.5"), "0");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "PriceHour", CellKind::Number, "38.5"), "0", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(r.written);
   QCOMPARE(cell("Select PriceHour From YL_SP Where ID = 1").toDouble(), 38.5);
   // Check boxes 1 / 0.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "True"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "True"), "", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(r.written);
   QCOMPARE(cell("Select CanHourJF From YL_SP Where ID = 1").toInt(), 1);
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "0"), "1");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "CanHourJF", CellKind::Boolean, "0"), "1", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QCOMPARE(cell("Select CanHourJF From YL_SP Where ID = 1").toInt(), 0);
   // Texts bound as they are.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "O'Brien's"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "O'Brien's"), "", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(r.written);
   QCOMPARE(cell("Select Memo From YL_SP Where ID = 1").toString(), QStringLiteral("O'Brien's"));
   // Unchanged: nothing written; the ID column is never written.
-  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "x"), "x").written);
-  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "ID", CellKind::Number, "9"), "1").written);
+  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo", CellKind::Text, "x"), "x", {&bills::NamesHeldRecord, &bills::MissingNamedRecord}).written);
+  QVERIFY(!dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "ID", CellKind::Number, "9"), "1", {&bills::NamesHeldRecord, &bills::MissingNamedRecord}).written);
   QCOMPARE(cell("Select Count(*) From YL_SP Where ID = 9").toInt(), 0);
   // A layout key that is no column of the table is refused with a reason.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "NoSuchColumn", CellKind::Text, "x"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "NoSuchColumn", CellKind::Text, "x"), "", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(!r.written);
   QVERIFY(r.message.contains("NoSuchColumn"));
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo = 'x', Code", CellKind::Text, "x"), "");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(1, "Memo = 'x', Code", CellKind::Text, "x"), "", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(!r.written);
   QCOMPARE(cell("Select Code From YL_SP Where ID = 1").toString(), QStringLiteral("A001"));
   // A code another card holds, an empty code: refused, nothing written.
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A002"), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A002"), "A005", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(!r.written);
   QCOMPARE(r.message, QStringLiteral("编码A002已经存在，请重新输入!"));
   QCOMPARE(cell("Select Code From YL_SP Where ID = 5").toString(), QStringLiteral("A005"));
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "  "), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "  "), "A005", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(!r.written);
   QVERIFY(!r.message.isEmpty());
-  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A050"), "A005");
+  r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(5, "Code", CellKind::Text, "A050"), "A005", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
   QVERIFY(r.written);
   QCOMPARE(cell("Select Code From YL_SP Where ID = 5").toString(), QStringLiteral("A050"));
   // A group cell of the grid mode.
@@ -161,13 +162,13 @@ void TestTypeSettings::occupiedTilesKeepCodeAndState() {
   const TypeDef def = *dictionaries::ReadTypeDef(*sys_, 261);
   const auto fields = dictionaries::ReadLayoutFields(*sys_, def.gridType);
   for (int id : {2, 3}) {
-    auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Code", CellKind::Text, "Z99"), "A00x");
+    auto r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Code", CellKind::Text, "Z99"), "A00x", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
     QVERIFY(!r.written);
     QVERIFY(!r.message.isEmpty());
-    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "State", CellKind::Number, "可供", 0), "开单");
+    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "State", CellKind::Number, "可供", 0), "开单", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
     QVERIFY(!r.written);
     // Other columns of an occupied card may change.
-    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Memo", CellKind::Text, "窗边"), "");
+    r = dictionaries::WriteDetailCell(*ado_, def, fields, treetest::MakeEdit(id, "Memo", CellKind::Text, "窗边"), "", {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
     QVERIFY(r.written);
   }
   QCOMPARE(cell("Select Code From YL_SP Where ID = 2").toString(), QStringLiteral("A002"));

@@ -18,6 +18,7 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "bills/Namings.h"
 #include "dictionaries/DictionaryLists.h"
 #include "dictionaries/mdlIndexEdit.h"
 #include "dictionaries/mdlIndexTree.h"
@@ -656,7 +657,7 @@ void dlgTypeSetEx::validateDetail(int row, int col, bool& cancel) {
   QString nameFill;
   const CellResult r = writeCell(g, row, col, [&](const CellEdit& edit, const QString& oldText) {
     e = edit;
-    return WriteDetailCell(db(), def_, fields_, edit, oldText, &nameFill);
+    return WriteDetailCell(db(), def_, fields_, edit, oldText, {&bills::NamesHeldRecord, &bills::MissingNamedRecord}, &nameFill);
   });
   if (!r.written) {
     if (!r.message.isEmpty()) {

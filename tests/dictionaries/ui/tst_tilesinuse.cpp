@@ -12,15 +12,22 @@
 // Guards newRowIsWrittenWhenConfirmed: the lower 增加 wrote an empty room at
 // once and left the keys in the room-type grid above, so the number and name
 // the user typed next renamed a room type without a word.
+// Guards rateListTypedIsOneOnFile: a number typed into a hand card's 计费方式
+// that no rate list has was stored, and the card named a rate list nobody
+// had (its next room charge found no list).
+
+#include <functional>
 
 #include <QApplication>
 #include <QtTest>
 
+#include "core/DbGlobals.h"
 #include "core/ui/ModalDialog.h"
 #include "dictionaries/ui/dlgTypeSetEx.h"
 #include "grid/ui/FlexGrid.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
+#include "support/BooksCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
@@ -45,6 +52,23 @@ int ShowAndChooseGroup(dlgTypeSetEx& w, const QString& group) {
   return row;
 }
 
+// 手牌设置 opened from the menu as the demo's Admin, the men's cards shown:
+// `work` takes the window and the cards' grid, and closes nothing. False
+// when the window did not open.
+bool OnMensCards(ShellFixture& fx, int engine, const std::function<void(QDialog&, grid::FlexGrid&)>& work) {
+  if (!fx.start(engine) || !fx.loginAs(QStringLiteral("Admin"))) return false;
+  bool shown = false;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
+    if (!w) return;
+    shown = ShowAndChooseGroup(*w, QStringLiteral("男宾")) > 0;
+    if (shown) work(d, *w->grdPage());
+    d.reject();
+  });
+  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
+  return shown;
+}
+
 }  // namespace
 
 class TestTilesInUse : public QObject {
@@ -60,6 +84,8 @@ class TestTilesInUse : public QObject {
   void newTileFollowsTheLastCode();
   void newRowIsWrittenWhenConfirmed_data();
   void newRowIsWrittenWhenConfirmed();
+  void rateListTypedIsOneOnFile_data();
+  void rateListTypedIsOneOnFile();
 };
 
 void TestTilesInUse::bookedTileKeepsItsRowAndCode_data() {
@@ -195,16 +221,8 @@ void TestTilesInUse::newTileFollowsTheLastCode() {
   QFETCH(int, engine);
   if (engine == 1) TV_REQUIRE_PG();
   ShellFixture fx;
-  QVERIFY(fx.start(engine));
-  QVERIFY(fx.loginAs(QStringLiteral("Admin")));
   testsupport::ScriptedPrompter prompter;
-  bool shown = false;
-  core::Modal::ScopedHandler handler([&](QDialog& d) {
-    auto* w = qobject_cast<dlgTypeSetEx*>(&d);
-    if (!w) return;
-    shown = true;
-    QVERIFY(ShowAndChooseGroup(*w, QStringLiteral("男宾")) > 0);
-    grid::FlexGrid& cards = *w->grdPage();
+  QVERIFY(OnMensCards(fx, engine, [&](QDialog& d, grid::FlexGrid& cards) {
     QCOMPARE(cards.TextMatrix(cards.Rows() - 1, cards.ColIndex(QStringLiteral("Code"))), QStringLiteral("A030"));
     // No card chosen yet.
     QVERIFY(cards.Row() < cards.FixedRows());
@@ -216,10 +234,7 @@ void TestTilesInUse::newTileFollowsTheLastCode() {
     QCoreApplication::processEvents();
     QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = 'A031'").toInt(), 1);
     QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_SP Where Code = '1'").toInt(), 0);
-    d.reject();
-  });
-  shell::frmMain::Instance()->Execute(1199, QStringLiteral("手牌设置"));
-  QVERIFY(shown);
+  }));
 }
 
 void TestTilesInUse::newRowIsWrittenWhenConfirmed_data() {
@@ -336,6 +351,50 @@ void TestTilesInUse::newRowIsWrittenWhenConfirmed() {
   shell::frmMain::Instance()->Execute(command, caption);
   QVERIFY(shown);
   QCOMPARE(count(table), tiles + 2);
+}
+
+void TestTilesInUse::rateListTypedIsOneOnFile_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("refusal");  // empty: written
+  for (int engine : {0, 1}) {
+    const QByteArray e = engine ? "postgresql" : "sqlite";
+    QTest::newRow(e + " a list no one has") << engine << QStringLiteral("269")
+                                            << QStringLiteral("计费方式[269]不存在，不能保存！");
+    QTest::newRow(e + " 豪华钟点") << engine << QStringLiteral("2") << QString();
+  }
+}
+
+void TestTilesInUse::rateListTypedIsOneOnFile() {
+  QFETCH(int, engine);
+  QFETCH(QString, typed);
+  QFETCH(QString, refusal);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture fx;
+  const auto stored = [] { return ShellFixture::scalar("Select RateType From YL_SP Where Code = 'A005'").toInt(); };
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(OnMensCards(fx, engine, [&](QDialog&, grid::FlexGrid& cards) {
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_RateList Where ID = 269").toInt(), 0);
+    QCOMPARE(ShellFixture::scalar("Select Count(*) From YL_RateList Where ID = 2").toInt(), 1);
+    QCOMPARE(stored(), 0);
+    const int row = testsupport::RowWithText(cards, QStringLiteral("Code"), QStringLiteral("A005"));
+    const int col = cards.ColIndex(QStringLiteral("RateType"));
+    QVERIFY(row > 0);
+    QVERIFY(col > 0);
+    prompter.clear();
+    testsupport::TypeIntoCell(cards, row, col, typed);
+    if (refusal.isEmpty()) {
+      QVERIFY(prompter.messageTexts().isEmpty());
+      QCOMPARE(stored(), typed.toInt());
+    } else {
+      QCOMPARE(prompter.messageTexts(), QStringList{refusal});
+      QCOMPARE(stored(), 0);
+      QCOMPARE(cards.TextMatrix(row, col), QStringLiteral("0"));
+    }
+  }));
+  // Every tile names a rate list that exists, or none.
+  const testsupport::BooksReport books = testsupport::CheckBooks(*core::gDbAdo);
+  QVERIFY2(books.read && books.breaks.empty(), qPrintable(books.text()));
 }
 
 TV_TEST_MAIN(TestTilesInUse)

@@ -1,5 +1,6 @@
 #include "walk/helpers/WalkUpkeep.h"
 
+#include "bills/Namings.h"
 #include "core/Globals.h"
 #include "core/SessionServices.h"
 #include "core/db/DbTool.h"
@@ -133,7 +134,7 @@ std::optional<Pending> WalkUpkeep::typeSettings(Draw& d, QString& text) {
               // The window asks its right to modify as the user starts to
               // type into a stored row, and takes no typing without it.
               if (params::mdlSystem::IsOperDeniedMsg(dictionaries::kTypeSettingsRight, 3)) return false;
-              const dictionaries::CellResult r = dictionaries::WriteDetailCell(session_.db(), def, fields, edit, oldText);
+              const dictionaries::CellResult r = dictionaries::WriteDetailCell(session_.db(), def, fields, edit, oldText, {&bills::NamesHeldRecord, &bills::MissingNamedRecord});
               if (!r.written && !r.message.isEmpty()) platform::Warn(r.message);
               return r.written;
             },
