@@ -3,6 +3,7 @@
 #include <map>
 
 #include "admin/PermRights.h"
+#include "bills/Namings.h"
 #include "core/DbGlobals.h"
 #include "core/Globals.h"
 #include "core/db/DbTool.h"
@@ -35,10 +36,19 @@ const QSet<QString> kGoodsBills{"jxc_iock", "jxc_iockcjb", "jxc_sfb"};
 const QSet<QString> kPartners{"pub_vender", "pub_customer"};
 const QSet<QString> kGoods{"pub_cjb"};
 
-// Rows that name a member's card, a partner, a goods: carried when its code changes.
-const QSet<QString> kMemberNamings{"hotel_sfb", "hotel_yjgl", "hotel_bkkd"};
-const QSet<QString> kPartnerNamings{"jxc_iock", "jxc_sfb"};
-const QSet<QString> kGoodsNamings{"jxc_iockcjb", "jxc_ckcjb", "hotel_xfmx"};
+// Rows that name a record by its key (a member's card, a partner's code and
+// name, a goods' code), as the registry of naming columns has them: carried
+// when its code changes.
+QSet<QString> carriedBy(std::initializer_list<bills::RecordKind> kinds) {
+  QSet<QString> out;
+  for (const bills::RecordKind kind : kinds)
+    for (const bills::Naming& n : bills::NamingsOf(kind))
+      if (n.keyColumn || n.nameColumn) out.insert(QString::fromUtf8(n.table).toLower());
+  return out;
+}
+const QSet<QString> kMemberNamings = carriedBy({bills::RecordKind::Member});
+const QSet<QString> kPartnerNamings = carriedBy({bills::RecordKind::Vendor, bills::RecordKind::Customer});
+const QSet<QString> kGoodsNamings = carriedBy({bills::RecordKind::Goods});
 
 // A bill of the office: its header and lines, the stock it moves, the
 // partner's totals, the goods' prices and costs it posts.
