@@ -121,13 +121,15 @@ QList<Naming> VendorNamings() {
 QList<Naming> MemberNamings() {
   // The desk's rows name a member by his card number; his top-ups by his
   // ID; his points bills by both (a goods bill of his tab names him by its
-  // ObjID alone, which the member totals read).
+  // ObjID alone, which the member totals read). Only the member kinds'
+  // bills are his: a vendor's or customer's bill of the same code and ID is
+  // theirs, and his card's change leaves it alone.
   return {Books("Hotel_SFB", "CustomerCode", "结账单", kEvery),
           Books("Hotel_BKKD", "CustomerCode", "消费单", kEvery),
           Books("Hotel_YJGL", "CustomerCode", "押金记录", kEvery),
           Books("Hotel_Order", "CustomerCode", "预定记录", kEvery),
-          Naming{"JXC_IOCK", "CustomerCode", nullptr, "ObjID", nullptr, R::Books, "会员单据", nullptr,
-                 "OrderType In (46,47)"},
+          Naming{"JXC_IOCK", "CustomerCode", nullptr, "ObjID", "OrderType In (46,47)", R::Books, "会员单据", nullptr,
+                 kEvery, "OrderType"},
           BooksById("Mem_Pay", "ObjID", "充值记录", kEvery),
           Part("Mem_Rel", nullptr, "ObjID", "联系记录"),
           Part("Mem_Pic", nullptr, "ObjID", "图片"),

@@ -103,6 +103,8 @@ class TestCodeRoads : public QObject {
   void batchEditOfferedKeysAndCards();
   void copiedMemberLostHisCardPayments_data() { testsupport::AddEngineRows(); }
   void copiedMemberLostHisCardPayments();
+  void cardChangeCarriedIntoAVendorsBill_data() { testsupport::AddEngineRows(); }
+  void cardChangeCarriedIntoAVendorsBill();
   void cleanup() {
     core::mdlICCard::CloseCardReader();
     core::mdlICCard::UseCardReader(nullptr);
@@ -430,6 +432,45 @@ void TestCodeRoads::copiedMemberLostHisCardPayments() {
   modroad::CloseList(members);
   QVERIFY2(roadtest::TopUp(QStringLiteral("S1"), QStringLiteral("100")), qPrintable(prompter.lastMessage()));
   QCOMPARE(coderoad::number(QStringLiteral("Select TotalJE From Member Where ID=?"), {copied}), 400.0);
+}
+
+// A member whose card number is a vendor's code, and whose ID is the
+// vendor's too: his card changed on his 会员资料 tab carried the new number
+// into the receipt made on the vendor's tab (it names the vendor by code and
+// ID as well), and the vendor's totals no longer matched his bills.
+void TestCodeRoads::cardChangeCarriedIntoAVendorsBill() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  QCOMPARE(coderoad::text(QStringLiteral("Select Code From Member Where ID=1")), QStringLiteral("8001"));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V01', '东方饮料')")));
+  QPointer<doclist::frmDocument> vendors = coderoad::vendorList(QStringLiteral("V01"));
+  QVERIFY2(vendors, qPrintable(prompter.lastMessage()));
+  const QString receipt = coderoad::receipt(*vendors, QStringLiteral("V01"), QStringLiteral("250"), prompter);
+  QVERIFY2(!receipt.isEmpty(), qPrintable(prompter.lastMessage()));
+  modroad::CloseList(vendors);
+  QCOMPARE(coderoad::number(QStringLiteral("Select ObjID From JXC_IOCK Where Code=?"), {receipt}), 1.0);
+  const double owed = coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=1"));
+  QVERIFY(owed > 0);
+
+  // F3, the member 8001, tab 会员资料: his card V01, then 8009.
+  doclist::frmDocument* members = roadtest::MemberLookup(QStringLiteral("8001"));
+  QVERIFY(members);
+  QVERIFY(modroad::ClickTab(*members, QStringLiteral("会员资料")));
+  for (const QString& card : {QStringLiteral("V01"), QStringLiteral("8009")}) {
+    QVERIFY(modroad::TypeFormField(*members, QStringLiteral("Code"), card));
+    prompter.clear();
+    QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Edit")));
+    QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.lastMessage()));
+    QCOMPARE(coderoad::text(QStringLiteral("Select Code From Member Where ID=1")), card);
+  }
+  modroad::CloseList(members);
+  // The vendor's receipt still names him, and he is owed what he was.
+  QCOMPARE(coderoad::text(QStringLiteral("Select CustomerCode From JXC_IOCK Where Code=?"), {receipt}), QStringLiteral("V01"));
+  QCOMPARE(coderoad::number(QStringLiteral("Select TotalWSFMoney From Pub_Vender Where ID=1")), owed);
 }
 
 TV_TEST_MAIN(TestCodeRoads)
