@@ -53,10 +53,14 @@ bool OwnedColumn(const QString& column) {
 }
 
 // Columns with a command of their own, by table: a member card's state
-// changes through 挂失 and 取消挂失 (which asks the card's password).
+// changes through 挂失 and 取消挂失 (which asks the card's password); a
+// technician's through the services the desk starts and ends.
 bool CommandColumn(const QString& table, const QString& column) {
-  return table.compare(QLatin1String("Member"), Qt::CaseInsensitive) == 0 &&
-         column.compare(QLatin1String("UseFlag"), Qt::CaseInsensitive) == 0;
+  const auto is = [&](const char* t, const char* c) {
+    return table.compare(QLatin1String(t), Qt::CaseInsensitive) == 0 &&
+           column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+  };
+  return is("Member", "UseFlag") || is("YL_JS", "JSState");
 }
 
 QString WithCode(const core::Recordset& rs, const QString& refusal) {

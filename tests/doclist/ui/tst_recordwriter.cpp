@@ -85,6 +85,17 @@ doclist::frmDocument* OpenMemberManagement() {
   return modroad::ListOf(3);
 }
 
+// 技师设置 from the main window: the technicians' list.
+doclist::frmDocument* OpenTechnicians() {
+  shell::frmMain::Instance()->Execute(1198, QStringLiteral("技师设置"));
+  doclist::frmDocument* found = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* l = qobject_cast<doclist::frmDocument*>(w);
+        l && l->isVisible() && l->GetTableName().compare(QLatin1String("YL_JS"), Qt::CaseInsensitive) == 0)
+      found = l;
+  return found;
+}
+
 bool WriterAsset(qint64 id, const QString& code, const QString& state, const QString& result) {
   return ShellFixture::exec(
       QStringLiteral("Insert Into EquipMent (ID, Code, Name, Amount, AmountDJ, AuthStatus, AuthResult, BillMan, GroupID) "
@@ -150,7 +161,9 @@ class TestRecordWriter : public QObject {
 
 // 批量修改 by a clerk without the audit right set an approved asset's 数量
 // from 3 to 99 and offered the submitted one's 审批状态; on 会员管理 it
-// offered the card's 状态, which 取消挂失 guards with the card's password.
+// offered the card's 状态, which 取消挂失 guards with the card's password; on
+// 技师设置 it offered the technician's 状态, which his services at the desk
+// set (a serving technician was made idle and taken twice).
 void TestRecordWriter::batchEditKeepsLockedRecordsAndGuardedColumns_data() {
   QTest::addColumn<int>("engine");
   QTest::addColumn<QString>("list");
@@ -175,6 +188,7 @@ void TestRecordWriter::batchEditKeepsLockedRecordsAndGuardedColumns_data() {
       {"free asset's 数量", "assets", "R3", "Amount", "99", "99", "", true},
       {"submitted asset's 审批状态", "assets", "R2", "AuthStatus", "办理审结", "等待办理", "", false},
       {"lost card's 状态", "members", "M1", "UseFlag", "可用", "不可用", "", false},
+      {"technician's 状态", "technicians", "T1", "JSState", "忙", "闲", "", false},
   };
   for (int engine : {0, 1})
     for (const auto& c : cases)
@@ -201,8 +215,11 @@ void TestRecordWriter::batchEditKeepsLockedRecordsAndGuardedColumns() {
   QVERIFY(WriterAsset(903, QStringLiteral("R3"), QStringLiteral("未提交/未通过"), QString()));
   QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag, GroupID) "
                                             "Values (1, 'M1', '王五', '不可用', 0)")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into YL_JS (ID, Code, Name, JSState) Values (901, 'T1', '赵敏', '闲')")));
   QVERIFY(ShellFixture::switchUser(kWriterClerk, QStringLiteral("1")));
-  doclist::frmDocument* w = list == QLatin1String("assets") ? OpenAssetRegistrations() : OpenMemberManagement();
+  doclist::frmDocument* w = list == QLatin1String("assets")        ? OpenAssetRegistrations()
+                            : list == QLatin1String("technicians") ? OpenTechnicians()
+                                                                   : OpenMemberManagement();
   QVERIFY2(w, qPrintable(prompter.lastMessage()));
   QVERIFY(ClerkWithoutAuditRight(doclist::ListRight(w->Config())));
   const QString table = w->GetTableName();
