@@ -643,34 +643,35 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
       if (error.isEmpty() && rs_) error = rs_->LastError();
       return false;
     };
-    // A stored record is held for this save: another desk's change waits
-    // for it, or it sees that change below.
-    if (!adding && (!core::DbTool::IsValidIdentifier(type_.tableName) ||
-                    !db.Execute(QStringLiteral("Update %1 Set ID=ID Where ID=?")
-                                    .arg(core::DbTool::QuoteIdentifier(type_.tableName)),
-                                {mlngID})))
-      return fail();
+    // A stored record is held for this save (another desk's change waits
+    // for it): what this window would write back over another desk's
+    // change since it read the record refuses the save.
+    std::optional<RecordWriter> writer;
+    if (!adding) {
+      if (!core::DbTool::IsValidIdentifier(type_.tableName)) return fail();
+      writer.emplace(Writer());
+      const core::AsRead now =
+          writer->ChangedSince(db, mlngID, read_, [&form](const QString& column) { return form.Has(column); });
+      if (now.state == core::RowState::Failed) return fail();
+      if (!now.ok()) {
+        overtaken_ = now.state == core::RowState::Changed;
+        error = now.message;
+        return false;
+      }
+    }
     if (!OpenRecord(adding ? -1 : mlngID)) return fail();
     if (adding) {
       const std::optional<qint64> next = core::DrawIds(db, type_.tableName, QStringLiteral("ID"));
       if (!next || !rs_->AddNew() || !rs_->SetField(QStringLiteral("ID"), *next)) return fail();
       id = *next;
     } else if (rs_->Eof()) {
-      error = QStringLiteral("该记录已经不存在！");
+      error = GoneMessage();
       return false;
     } else {
-      // What this window would write back over another desk's change since
-      // it read the record, and a lock that came meanwhile, refuse the save.
-      const RecordWriter writer = Writer();
-      if (const std::optional<QString> changed =
-              writer.ChangedSince(read_, *rs_, [&form](const QString& column) { return form.Has(column); })) {
-        overtaken_ = true;
-        error = *changed;
-        return false;
-      }
+      // A lock that came meanwhile refuses it too.
       const RecordState now = RecordState::Of(*rs_);
-      std::optional<QString> locked = writer.AuditRefusal(now.checkFlag);
-      if (!locked) locked = writer.ChangeRefusal(now, mlngOperType);
+      std::optional<QString> locked = writer->AuditRefusal(now.checkFlag);
+      if (!locked) locked = writer->ChangeRefusal(now, mlngOperType);
       if (locked) {
         error = locked->isEmpty() ? QStringLiteral("该记录不能修改！") : *locked;
         return false;
@@ -849,9 +850,9 @@ bool RecordEditor::SetFlag(int value, bool audit, EntryForm& form) {
     form.LoadFields(*stamped, {dateCol, manCol});
     // This window's own change: a later save compares with it.
     if (read_.id == mlngID && !stamped->Eof())
-      for (const QString& c : {dateCol, manCol}) read_.texts.insert(c.toLower(), stamped->Text(c));
+      for (const QString& c : {dateCol, manCol}) read_.Saw(c, stamped->Field(c));
   }
-  if (read_.id == mlngID) read_.texts.insert(flag.toLower(), QString::number(value));
+  if (read_.id == mlngID) read_.Saw(flag, value);
   platform::Info(QStringLiteral("单据") + (value == 1 ? QString() : QStringLiteral("反")) + word + QStringLiteral("成功！"));
   if (audit && rs_) {
     const QString code = rs_->HasField(QStringLiteral("Code")) ? rs_->Text(QStringLiteral("Code")) : QString();

@@ -3,9 +3,11 @@
 // by: the record writer compares the one with the row stored when the
 // window saves, and judges the other before anything is written.
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include "core/db/RowAsRead.h"
 
 namespace core {
 class Recordset;
@@ -13,13 +15,15 @@ class Recordset;
 
 namespace recordeditor {
 
-// What a window read of a stored record: each column's text as loaded.
+// What a window read of a stored record: each column's value as loaded.
 struct RecordRead {
   qint64 id = 0;
-  QHash<QString, QString> texts;  // lower-case column name → text
+  core::ColumnValues values;  // column (as the row spells it) → value
   // The current row of `rs`.
   static RecordRead Of(const core::Recordset& rs);
-  bool IsEmpty() const { return texts.isEmpty(); }
+  // The window's own change of a column: a later save compares with it.
+  RecordRead& Saw(const QString& column, const QVariant& value);
+  bool IsEmpty() const { return values.isEmpty(); }
 };
 
 // The facts of a stored record its lock is judged by.

@@ -7,6 +7,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "core/db/RowAsRead.h"
 #include "fieldrules/AfterSave.h"
 #include "params/AccountSession.h"
 #include "params/OrderCode.h"
@@ -83,8 +84,13 @@ RecordRead RecordRead::Of(const core::Recordset& rs) {
   RecordRead r;
   if (rs.Eof()) return r;
   r.id = rs.HasField(QStringLiteral("ID")) ? rs.Int(QStringLiteral("ID")) : 0;
-  for (int i = 0; i < rs.FieldCount(); ++i) r.texts.insert(rs.FieldName(i).toLower(), rs.Text(rs.FieldName(i)));
+  for (int i = 0; i < rs.FieldCount(); ++i) r.Saw(rs.FieldName(i), rs.Field(i));
   return r;
+}
+
+RecordRead& RecordRead::Saw(const QString& column, const QVariant& value) {
+  core::SetColumnValue(values, column, value);
+  return *this;
 }
 
 RecordState RecordState::Of(const core::Recordset& rs) {
@@ -100,6 +106,8 @@ RecordState RecordState::Of(const core::Recordset& rs) {
 QString OvertakenMessage() {
   return QStringLiteral("该记录在您读取之后已被其他操作员修改，本次没有保存。\n已重新读取该记录，请核对后再修改保存！");
 }
+
+QString GoneMessage() { return QStringLiteral("该记录已经不存在！"); }
 
 RecordWriter::RecordWriter(params::AccountSession& session, RecordType type, EditorServices services, Lists lists,
                            QStringList formLocked)
@@ -206,18 +214,28 @@ bool RecordWriter::ColumnLocked(const QString& column) const {
   return FieldLocked(c, false) || FieldSecret(c);
 }
 
-std::optional<QString> RecordWriter::ChangedSince(const RecordRead& read, const core::Recordset& stored,
-                                                  const std::function<bool(const QString&)>& written) const {
-  if (read.IsEmpty() || stored.Eof()) return std::nullopt;
-  for (auto it = read.texts.constBegin(); it != read.texts.constEnd(); ++it) {
-    if (!stored.HasField(it.key()) || (written && !written(it.key()))) continue;
-    if (stored.Text(it.key()) != it.value()) {
-      kRecordWriterLog.Error(QStringLiteral("ChangedSince"), type_.tableName + QLatin1Char('.') + it.key(),
-                       it.value() + QStringLiteral(" → ") + stored.Text(it.key()));
-      return OvertakenMessage();
+core::AsRead RecordWriter::ChangedSince(core::DbTool& db, qint64 id, const RecordRead& read,
+                                       const std::function<bool(const QString&)>& written) const {
+  core::RowRead row = core::RowRead::Of(type_.tableName, QStringLiteral("ID"), id);
+  if (read.id == id)
+    for (const auto& [column, value] : read.values)
+      if (!written || written(column)) row.Saw(column, value);
+  core::AsRead now = core::CheckAsRead(db, {row});
+  switch (now.state) {
+    case core::RowState::Changed: {
+      QString was;
+      for (const auto& [c, v] : row.seen)
+        if (c == now.column) was = v.toString();
+      kRecordWriterLog.Error(QStringLiteral("ChangedSince"), type_.tableName + QLatin1Char('.') + now.column,
+                             QStringLiteral("%1: %2 changed since read").arg(id).arg(was));
+      now.message = OvertakenMessage();
+      break;
     }
+    case core::RowState::Gone: now.message = GoneMessage(); break;
+    case core::RowState::Failed: now.message = db.LastError(); break;
+    case core::RowState::AsRead: break;
   }
-  return std::nullopt;
+  return now;
 }
 
 QString RecordWriter::WriteColumns(core::DbTool& db, qint64 id, const QList<std::pair<QString, QVariant>>& columns) const {
@@ -240,10 +258,10 @@ QString RecordWriter::WriteColumns(core::DbTool& db, qint64 id, const QList<std:
   }
   if (sets.isEmpty()) return {};
   // The row is held for this write: a change another desk makes waits for it.
-  if (!db.Execute(QStringLiteral("Update %1 Set ID=ID Where ID=?").arg(quoted), {id})) return db.LastError();
+  if (const core::AsRead held = ChangedSince(db, id, {}); !held.ok()) return held.message;
   const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select * From %1 Where ID=?").arg(quoted), {id});
   if (!rs) return db.LastError();
-  if (rs->Eof()) return QStringLiteral("记录已经不存在！");
+  if (rs->Eof()) return GoneMessage();
   if (std::optional<QString> refusal = LockRefusal(RecordState::Of(*rs)))
     return WithCode(*rs, refusal->isEmpty() ? QStringLiteral("该记录不能修改！") : *refusal);
   const QString code = WriterText(*rs, "Code");

@@ -53,6 +53,8 @@ bool IsAuditedType(int recordType);
 // The refusal shown when another desk changed the record since the window
 // read it; the window reads it again.
 QString OvertakenMessage();
+// The refusal of a save of a record deleted meanwhile.
+QString GoneMessage();
 
 class RecordWriter {
  public:
@@ -94,10 +96,14 @@ class RecordWriter {
   // A column of a stored record no road but its own command changes.
   bool ColumnLocked(const QString& column) const;
 
-  // The columns `written` names whose stored text is no longer what the
-  // window read: the refusal, or nullopt when none changed (or nothing was read).
-  std::optional<QString> ChangedSince(const RecordRead& read, const core::Recordset& stored,
-                                      const std::function<bool(const QString& column)>& written) const;
+  // Stored record `id` against what a window read of it, inside the
+  // caller's transaction (core::CheckAsRead): the row is held for the save
+  // to its end, and a column `written` names (all, when none is given)
+  // that another desk changed since `read` refuses the save with
+  // OvertakenMessage(); a record gone meanwhile with GoneMessage(). An
+  // empty `read`: the row is only held. Failed: DbTool::LastError tells.
+  core::AsRead ChangedSince(core::DbTool& db, qint64 id, const RecordRead& read,
+                            const std::function<bool(const QString& column)>& written = {}) const;
 
   // Writes `columns` into stored record `id`, inside the caller's
   // transaction: the row locked and read, its lock and the columns' rights

@@ -73,13 +73,17 @@ RowRead RowRead::Of(const QString& table, const QString& keyColumn, const QVaria
   return r;
 }
 
-RowRead& RowRead::Saw(const QString& column, const QVariant& value) {
-  for (auto& [c, v] : seen)
+void SetColumnValue(ColumnValues& values, const QString& column, const QVariant& value) {
+  for (auto& [c, v] : values)
     if (c.compare(column, Qt::CaseInsensitive) == 0) {
       v = value;
-      return *this;
+      return;
     }
-  seen << std::make_pair(column, value);
+  values << std::make_pair(column, value);
+}
+
+RowRead& RowRead::Saw(const QString& column, const QVariant& value) {
+  SetColumnValue(seen, column, value);
   return *this;
 }
 

@@ -45,6 +45,9 @@ class Recordset;
 
 using ColumnValues = QList<std::pair<QString, QVariant>>;
 
+// `column` (letter case ignored) set to `value` in `values`, added when absent.
+void SetColumnValue(ColumnValues& values, const QString& column, const QVariant& value);
+
 // The version column of a table that keeps one.
 inline const QString kRowVersion = QStringLiteral("RowVer");
 
