@@ -86,6 +86,10 @@ struct DeskBill {
   QStringList headerFields;
   // The deposit receipt this window saved already: saving again replaces it.
   QString savedReceipt;
+  // The settlement row a quick bill this window saved stands under (its
+  // bill's version after the save is in `versions`): saving again replaces
+  // both, and only while they are still what this window wrote.
+  qint64 savedSettlement = 0;
   // The on-account amount box (checkout).
   Decimal onAccount;
   // What the window shows of the preparation: the status label (with its

@@ -9,6 +9,7 @@
 #include "goods/GoodsContext.h"
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
+#include "core/db/RowAsRead.h"
 #include "core/db/ScopedTransaction.h"
 #include "frontdesk/BoardOps.h"
 #include "params/AccountSession.h"
@@ -31,8 +32,10 @@ bool RefuseNonAdministrator() {
   return true;
 }
 
-ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
-                                const QString& itemCode) {
+ManagerResult DeleteSettledBill(params::AccountSession& session, const SettledRow& row) {
+  const QString& settlement = row.settlement;
+  const QString& guestBill = row.guestBill;
+  const QString& itemCode = row.itemCode;
   if (RefuseNonAdministrator()) return ManagerResult::Denied;
   if (!platform::AskYesNo(QStringLiteral("确信要删除账单[") + settlement +
                           QStringLiteral("],删除账单后将强制删除该账单消费的明细及结账信息！")))
@@ -45,6 +48,24 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& 
     return ManagerResult::Failed;
   };
   if (!tx.ok()) return fail();
+  // The settlement as the list showed it, held to the end: deleted twice,
+  // its deposits were handed back twice; deleted after another desk
+  // settled it again, that desk's settlement went unseen.
+  {
+    // Settled again, it stands under its code as another row (a new ID).
+    // A list laid out without the ID or the state compares what it shows.
+    core::RowRead read = core::RowRead::Of(QStringLiteral("Hotel_SFB"), QStringLiteral("BillCode"), settlement,
+                                           QStringLiteral("结账单[") + settlement + QLatin1Char(']'));
+    if (row.id > 0) read.Saw(QStringLiteral("ID"), row.id);
+    if (!row.state.isEmpty()) read.Saw(QStringLiteral("JSState"), row.state);
+    const core::AsRead now = core::CheckAsRead(db, {read});
+    if (now.state == core::RowState::Failed) return fail();
+    if (!now.ok()) {
+      tx.Rollback();
+      platform::Warn(now.message);
+      return ManagerResult::Overtaken;
+    }
+  }
   // A settlement of several tiles closed one guest bill per tile.
   QStringList closed;
   if (!guestBill.isEmpty()) closed << guestBill;

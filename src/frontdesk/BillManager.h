@@ -11,7 +11,7 @@ class AccountSession;
 
 namespace frontdesk {
 
-enum class ManagerResult { Done, Cancelled, Denied, Failed };
+enum class ManagerResult { Done, Cancelled, Denied, Failed, Overtaken };
 
 // The settled-bill operations are an administrator's (rights 1249 and
 // 1073): true, after telling the user, when the user is none.
@@ -24,8 +24,19 @@ bool RefuseNonAdministrator();
 // rows stay and the deposit is handed back with a refund row (as deleting
 // an open bill does), which the shift handover counts. Only an administrator
 // (rights 1249 and 1073) may: Denied says the window must close.
-ManagerResult DeleteSettledBill(params::AccountSession& session, const QString& settlement, const QString& guestBill,
-                                const QString& itemCode);
+// A settlement as its row in the list shows it: the deletion goes ahead
+// only while the settlement is still that row. One settled again (修改账单),
+// settled from being on account, or deleted at another desk meanwhile
+// stands under another row or none: the deletion is refused (Overtaken,
+// the user told, nothing written) and the list reads again.
+struct SettledRow {
+  qint64 id = 0;       // the settlement row's ID
+  QString settlement;  // its code (BillCode)
+  QString guestBill;   // the row's own guest bill (KDBillCode)
+  QString itemCode;    // the tile (Code)
+  QString state;       // JSState as listed
+};
+ManagerResult DeleteSettledBill(params::AccountSession& session, const SettledRow& row);
 
 // A booking row of the list.
 struct BookingRow {

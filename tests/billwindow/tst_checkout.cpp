@@ -227,6 +227,13 @@ class CheckoutRoad {
                                    {"RelBillCode", code}, {"RZState", "已经离店"}, {"YJMoney", 0}});
   }
 
+  // The settled list's row of A001's settlement, as 历史明细 shows it.
+  frontdesk::SettledRow listed(const QString& settlement) {
+    return {b.scalar("Select ID From Hotel_SFB Where BillCode=?", {settlement}).toLongLong(), settlement,
+            QStringLiteral("SPKD-DEMO-01"), QStringLiteral("A001"),
+            text("Select JSState From Hotel_SFB Where BillCode=?", {settlement})};
+  }
+
   // A handover of the shift at that time: the next shift starts there.
   bool handOver(const QDateTime& at) {
     const int id = b.count("Select Count(*) From Hotel_JBGL") + 1;
@@ -1498,9 +1505,7 @@ void TestCheckout::deletedCardSettlementGivesTheMemberHisMoneyBack() {
   QVERIFY2(r.ok(w), qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("1886"));
   prompter.answerMessage(platform::Yes);
-  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), w.room().BillCode, QStringLiteral("SPKD-DEMO-01"),
-                                        QStringLiteral("A001")),
-           frontdesk::ManagerResult::Done);
+  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), r.listed(w.room().BillCode)), frontdesk::ManagerResult::Done);
   QCOMPARE(r.b.count("Select Count(*) From Hotel_SFB"), 0);
   QCOMPARE(r.b.dec("Select TotalJE From Member Where Code='8001'"), D("2000"));
   QCOMPARE(r.b.dec("Select TotalXFCZK From Member Where Code='8001'"), Decimal());
@@ -1558,8 +1563,7 @@ void TestCheckout::memberTotalsMoveWithEachSettlement() {
   QVERIFY(holds("settled again by card at less", "1880", "120", "120"));
 
   prompter.answerMessage(platform::Yes);
-  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), settlement, QStringLiteral("SPKD-DEMO-01"), QStringLiteral("A001")),
-           frontdesk::ManagerResult::Done);
+  QCOMPARE(frontdesk::DeleteSettledBill(r.b.session(), r.listed(settlement)), frontdesk::ManagerResult::Done);
   QVERIFY(holds("the settlement deleted", "1980", "20", "20"));
 
   RoadWindow quick = r.board(1180, QString());

@@ -41,6 +41,9 @@ bool addSettledBills(roomstest::Desk& d) {
   return ok && settled(1, "S1", "A1", 200) && settled(2, "S2", "A3", 100);
 }
 
+// S1's row in the list.
+const frontdesk::SettledRow kS1{1, QStringLiteral("S1"), QStringLiteral("K1"), QStringLiteral("A1"), QStringLiteral("已结账")};
+
 int billRows(roomstest::Desk& d, const QString& bill) {
   int n = 0;
   for (const char* table : {"Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB"})
@@ -85,13 +88,13 @@ void TestBillManager::deleteSettledBillWhole() {
   QVERIFY(d.insert("YL_Hotel", {{"ID", 1}, {"Code", "R1"}, {"Name", "大包"}, {"ObjID", 1}, {"OrderNo", 1}, {"State", 1},
                                 {"BillCode", "K2"}}));
   prompter.answerMessage(platform::No);
-  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Cancelled);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), kS1), ManagerResult::Cancelled);
   QCOMPARE(prompter.lastMessage(), QStringLiteral("确信要删除账单[S1],删除账单后将强制删除该账单消费的明细及结账信息！"));
   QCOMPARE(billRows(d, "K2"), 2);
   QCOMPARE(depositRows(d, "K2"), QStringLiteral("1 rows, 50.00"));
 
   prompter.answerMessage(platform::Yes);
-  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Done);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), kS1), ManagerResult::Done);
   // The second tile's bill goes too, although the row named only the first.
   for (const char* bill : {"S1", "K1", "K2"}) QCOMPARE(billRows(d, bill), 0);
   QCOMPARE(billRows(d, "S2"), 1);
@@ -116,7 +119,7 @@ void TestBillManager::deleteSettledBillNeedsAdministrator() {
   QVERIFY(d.insert("Sys_Permission", {{"UserID", 5}, {"RoleID", 103}, {"PermString", "XXXXXXXXXXXXXXX"}}));
   params::gLoginID = 5;
   params::mdlSystem::InitUserPermAll(0);
-  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), "S1", "K1", "A1"), ManagerResult::Denied);
+  QCOMPARE(frontdesk::DeleteSettledBill(d.session(), kS1), ManagerResult::Denied);
   QVERIFY(prompter.lastMessage().startsWith(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！")));
   QCOMPARE(prompter.asked().size(), 1);  // no question after the refusal
   QCOMPARE(billRows(d, "S1"), 1);

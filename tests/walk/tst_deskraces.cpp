@@ -13,6 +13,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/RowAsRead.h"
+#include "frontdesk/BillManager.h"
 #include "frontdesk/BoardLayout.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
@@ -48,6 +49,10 @@ class TestDeskRaces : public QObject {
   void timingRestartedOnABillCheckedOutIsRefused();
   void settlementReopenedAtTwoDesksOnce_data();
   void settlementReopenedAtTwoDesksOnce();
+  void quickBillSavedAgainOverAnotherDesksChangeIsRefused_data();
+  void quickBillSavedAgainOverAnotherDesksChangeIsRefused();
+  void settlementDeletedAfterAnotherDesksChangeIsRefused_data();
+  void settlementDeletedAfterAnotherDesksChangeIsRefused();
 };
 
 void TestDeskRaces::billOfPartnerChangedMeanwhileIsRefused_data() {
@@ -290,6 +295,160 @@ void TestDeskRaces::settlementReopenedAtTwoDesksOnce() {
   QCOMPARE(set.prompter().lastMessage(), core::ChangedMessage(QStringLiteral("结账单[") + settlement + QStringLiteral("]")));
   QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB"), settlements);
   QCOMPARE(set.books().count("Select Count(*) From Hotel_YJGL"), deposits);
+  walktest::BooksBalance(set);
+}
+
+// What the other desk does meanwhile in the bill manager (历史明细) to a
+// settlement this desk's window holds: nothing, settle it again
+// (修改账单), delete it (删除), name a technician on its first line (the
+// line grid), or a settlement left on account: settle it (挂帐管理 结账).
+enum class Meanwhile { Nothing, SettleAgain, Delete, NameTechnician, Settle };
+
+void AddMeanwhileRows(std::initializer_list<std::pair<const char*, Meanwhile>> rows) {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("other");
+  for (int engine : {0, 1})
+    for (const auto& [name, other] : rows)
+      QTest::newRow(qPrintable(testsupport::EngineName(engine) + QLatin1Char(' ') + QLatin1String(name)))
+          << engine << int(other);
+}
+
+// The other desk's step on settlement `code`, through the list's own doors.
+bool OtherDesk(walktest::WalkSet& set, walktest::DeskRoad& road, Meanwhile other, const QString& code) {
+  params::AccountSession& session = set.books().session();
+  core::RecordsetPtr rs = set.books().db().OpenRecordset(
+      QStringLiteral("Select ID, Code, KDBillCode, JSState, GZMoney, IsHotel From v_HotelSFB Where BillCode=?"), {code});
+  if (!rs || rs->Eof()) return false;
+  const frontdesk::SettledRow row{rs->Int(QStringLiteral("ID")), code, rs->Text(QStringLiteral("KDBillCode")),
+                                  rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("JSState"))};
+  const int isHotel = int(rs->Int(QStringLiteral("IsHotel")));
+  switch (other) {
+    case Meanwhile::Nothing: return true;
+    case Meanwhile::Delete: return frontdesk::DeleteSettledBill(session, row) == frontdesk::ManagerResult::Done;
+    case Meanwhile::NameTechnician: {
+      const qint64 line = set.books()
+                              .scalar("Select Min(ID) From Hotel_XFMX Where BillCode In (?, ?)", {code, row.guestBill})
+                              .toLongLong();
+      return frontdesk::WriteLineCell(session, 1195, {QStringLiteral("Hotel_XFMX"), QStringLiteral("CodeEx"), 8,
+                                                      QStringLiteral("J03"), line},
+                                      {});
+    }
+    case Meanwhile::SettleAgain: {
+      const rooms::HotelPtr record = frontdesk::SettlementToReopen(set.books().db(), code);
+      if (!record) return false;
+      walktest::WindowPtr w = road.window(*record, rooms::mdlHotel::GetOrderTypeByCmd(1166, record->IsHotel), 1166);
+      if (!w) return false;
+      // Settled again for less: the guest was given a discount.
+      w->room().TotalPrice = w->room().TotalPrice - core::Decimal(5);
+      w->pay->Recompute();
+      return w->ok();
+    }
+    case Meanwhile::Settle: {
+      const std::optional<frontdesk::ManagerConfig> config = frontdesk::LoadManagerConfig(set.books().sys(), 43);
+      if (!config) return false;
+      const frontdesk::RowOpening o = frontdesk::PlanRowOpening(
+          *config, frontdesk::ManagerItemTable(session.softID(), isHotel), isHotel, 1166, row.itemCode, code,
+          core::Decimal::FromVariant(rs->Field(QStringLiteral("GZMoney"))));
+      walktest::WindowPtr w = o.record ? road.window(*o.record, o.orderType, 1166) : nullptr;
+      return w && w->ok();
+    }
+  }
+  return false;
+}
+
+void TestDeskRaces::quickBillSavedAgainOverAnotherDesksChangeIsRefused_data() {
+  AddMeanwhileRows(
+      {{"nothing", Meanwhile::Nothing}, {"technician named", Meanwhile::NameTechnician}, {"deleted", Meanwhile::Delete}});
+}
+
+// A quick bill (快餐外卖) saved, its window still open (saved to print), while
+// the other desk named a technician on its line or deleted it in the bill
+// manager; then saved again here: the save replaced the bill, its lines
+// and its settlement by code, so the other desk's change was undone, or
+// the deleted bill stood again. It now finds the bill it wrote changed and
+// writes nothing; saved again with nobody between, it still goes.
+void TestDeskRaces::quickBillSavedAgainOverAnotherDesksChangeIsRefused() {
+  WALK_SET(set);
+  QFETCH(int, other);
+  walktest::WindowPtr quick = road.board(1180, QString(), frontdesk::kOwnPage);
+  QVERIFY(quick && quick->grid);
+  const std::shared_ptr<goods::clsMtl> drink = quick->pick(QStringLiteral("0511"));
+  QVERIFY(drink);
+  drink->SetAmount(2);
+  quick->insertLine(drink);
+  quick->totals();
+  QVERIFY2(quick->ok(), qPrintable(set.prompter().lastMessage()));
+  const QString code = quick->room().BillCode;
+  QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB Where BillCode=?", {code}), 1);
+  QVERIFY2(OtherDesk(set, road, Meanwhile(other), code), qPrintable(set.prompter().lastMessage()));
+  const auto rows = [&] {
+    return QStringList{set.books().scalar("Select Count(*) From Hotel_BKKD Where BillCode=?", {code}).toString(),
+                       set.books().scalar("Select Count(*) From Hotel_XFMX Where BillCode=?", {code}).toString(),
+                       set.books().scalar("Select Sum(TotalPrice) From Hotel_SFB Where BillCode=?", {code}).toString()};
+  };
+  const QStringList before = rows();
+  const bool saved = quick->ok();
+  if (Meanwhile(other) == Meanwhile::Nothing) {
+    QVERIFY2(saved, qPrintable(set.prompter().lastMessage()));
+    QCOMPARE(set.books().count("Select Count(*) From Hotel_SFB Where BillCode=?", {code}), 1);
+  } else {
+    QVERIFY(!saved);
+    const QString what = QStringLiteral("账单[") + code + QLatin1Char(']');
+    QCOMPARE(set.prompter().lastMessage(),
+             Meanwhile(other) == Meanwhile::Delete ? core::GoneMessage(what) : core::ChangedMessage(what));
+    QCOMPARE(rows(), before);
+  }
+  walktest::BooksBalance(set);
+}
+
+void TestDeskRaces::settlementDeletedAfterAnotherDesksChangeIsRefused_data() {
+  AddMeanwhileRows({{"deleted", Meanwhile::Delete}, {"settled again", Meanwhile::SettleAgain}, {"settled", Meanwhile::Settle}});
+}
+
+// 历史明细 showed a settlement and the administrator pressed 删除 while the
+// other desk deleted it too, settled it again (修改账单), or settled it
+// from being on account: the deletion went ahead on what it had not seen
+// (a deposit handed back a second time; the other desk's new settlement
+// deleted unseen). It now finds the settlement it listed gone or
+// replaced, writes nothing, and the list reads again.
+void TestDeskRaces::settlementDeletedAfterAnotherDesksChangeIsRefused() {
+  WALK_SET(set);
+  QFETCH(int, other);
+  // A001's bill with a deposit, checked out (on account where the other
+  // desk settles it).
+  {
+    walktest::WindowPtr deposit = road.board(1165, QStringLiteral("A001"), frontdesk::kOwnPage);
+    QVERIFY(deposit);
+    deposit->room().YJMoney = core::Decimal(50);
+    QVERIFY2(deposit->ok(), qPrintable(set.prompter().lastMessage()));
+    walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+    QVERIFY(checkout);
+    if (Meanwhile(other) == Meanwhile::Settle) checkout->pay->Set(billwindow::PayKind::OnAccount, true);
+    QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  }
+  const QString bill = set.books().scalar("Select BillCode From Hotel_BKKD Where Code='A001' Order By ID Desc").toString();
+  const QString settlement = set.books().scalar("Select RelBillCode From Hotel_BKKD Where BillCode=?", {bill}).toString();
+  QVERIFY(!settlement.isEmpty());
+  // The row as this desk's list shows it.
+  core::RecordsetPtr rs = set.books().db().OpenRecordset(
+      QStringLiteral("Select ID, KDBillCode, JSState From v_HotelSFB Where BillCode=?"), {settlement});
+  QVERIFY(rs && !rs->Eof());
+  const frontdesk::SettledRow mine{rs->Int(QStringLiteral("ID")), settlement, rs->Text(QStringLiteral("KDBillCode")),
+                                   QStringLiteral("A001"), rs->Text(QStringLiteral("JSState"))};
+  QVERIFY2(OtherDesk(set, road, Meanwhile(other), settlement), qPrintable(set.prompter().lastMessage()));
+  const auto rows = [&] {
+    QStringList out;
+    for (const char* sql : {"Select Count(*) From Hotel_SFB", "Select Count(*) From Hotel_BKKD",
+                            "Select Count(*) From Hotel_XFMX", "Select Count(*) From Hotel_YJGL"})
+      out << set.books().scalar(sql).toString();
+    return out;
+  };
+  const QStringList before = rows();
+  QCOMPARE(frontdesk::DeleteSettledBill(set.books().session(), mine), frontdesk::ManagerResult::Overtaken);
+  const QString what = QStringLiteral("结账单[") + settlement + QLatin1Char(']');
+  QCOMPARE(set.prompter().lastMessage(),
+           Meanwhile(other) == Meanwhile::Delete ? core::GoneMessage(what) : core::ChangedMessage(what));
+  QCOMPARE(rows(), before);
   walktest::BooksBalance(set);
 }
 

@@ -470,10 +470,13 @@ void dlgOrderMng::ProcOrderEx(int operation) {
   const QString settlement = cellOf(row, QStringLiteral("BillCode"));
   const QString code = cellOf(row, QStringLiteral("Code"));
   if (operation == 4) {
-    const ManagerResult r = DeleteSettledBill(*session_, settlement, cellOf(row, QStringLiteral("KDBillCode")), code);
+    const SettledRow shown{cellOf(row, QStringLiteral("ID")).toLongLong(), settlement,
+                           cellOf(row, QStringLiteral("KDBillCode")), code, cellOf(row, QStringLiteral("JSState"))};
+    const ManagerResult r = DeleteSettledBill(*session_, shown);
     if (r == ManagerResult::Denied) close();
-    // The list shows the bill gone, with the totals that follow.
-    if (r == ManagerResult::Done) LoadGridGroup();
+    // The list shows the bill gone, with the totals that follow; or, when
+    // another desk changed it meanwhile, as it stands now.
+    if (r == ManagerResult::Done || r == ManagerResult::Overtaken) LoadGridGroup();
     return;
   }
   if (RefuseNonAdministrator()) {

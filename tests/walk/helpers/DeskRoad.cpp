@@ -4,12 +4,17 @@
 #include "billwindow/ConsumptionDesk.h"
 #include "billwindow/DeskLayout.h"
 #include "billwindow/PaymentKinds.h"
+#include "billwindow/PickHandback.h"
 #include "bills/clsOrder.h"
 #include "billwindow/BillTotals.h"
 #include "frontdesk/BoardOps.h"
 #include "frontdesk/BoardTiles.h"
+#include "core/db/DbTool.h"
+#include "core/db/Recordset.h"
+#include "goods/clsMtl.h"
 #include "goods/LineTable.h"
 #include "goods/mdlMtlGrid.h"
+#include "goods/mdlMtlLookup.h"
 #include "rooms/clsHotel.h"
 #include "rooms/mdlHotelOps.h"
 
@@ -54,6 +59,30 @@ DeskWindow::~DeskWindow() {
 rooms::clsHotel& DeskWindow::room() { return *e->Room(); }
 billwindow::desk::DeskBill& DeskWindow::desk() { return *e->Desk(); }
 bool DeskWindow::ok() { return e->ProcSaveOrder(); }
+
+int DeskWindow::businessType() {
+  core::RecordsetPtr rs =
+      e->SysDb().OpenRecordset(QStringLiteral("Select BusinessType From OrderList Where ID=?"), {e->ListID()});
+  return rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
+}
+
+std::shared_ptr<goods::clsMtl> DeskWindow::pick(const QString& code) {
+  const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType(), QString(), QStringLiteral("Code"));
+  if (!m || m->Code.isEmpty()) return nullptr;
+  return std::make_shared<goods::clsMtl>(*m);
+}
+
+void DeskWindow::insertLine(const std::shared_ptr<goods::clsMtl>& line) {
+  line->IsSaved = false;
+  line->ID = -1;
+  goods::mdlMtl::PriceLineBySide(*line, businessType(), QString());
+  const bool roomLine = line->IsRoom != 0;
+  line->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(line->Code);
+  line->SetAgio(billwindow::InsertedLineAgio(true, room().Agio, line->AgioFlag, roomLine));
+  const int r = grid->Rows();
+  grid->setRows(r + 1);
+  goods::mdlMtl::UpdateMtlToGrid(*grid, line, r, true);
+}
 
 WindowPtr DeskRoad::window(const rooms::clsHotel& record, int orderType, int op) {
   auto w = std::make_shared<DeskWindow>();

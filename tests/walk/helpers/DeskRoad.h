@@ -24,7 +24,8 @@ class DbTool;
 }
 namespace goods {
 class LineTable;
-}
+class clsMtl;
+}  // namespace goods
 namespace params {
 class AccountSession;
 }
@@ -51,6 +52,15 @@ struct DeskWindow {
   // The totals of the lines into the bill and its amount due, as the window
   // recomputes them after a line changed.
   void totals();
+  // The side of business of the window's kind, which prices its lines.
+  int businessType();
+  // Goods or a service `code` from the tree, as the window looks it up
+  // (null when it has none such).
+  std::shared_ptr<goods::clsMtl> pick(const QString& code);
+  // `line` (picked, its amount and technician set) inserted as the window
+  // inserts it: priced for the bill's side, discounted for the guest, a
+  // new row of the grid.
+  void insertLine(const std::shared_ptr<goods::clsMtl>& line);
 };
 using WindowPtr = std::shared_ptr<DeskWindow>;
 

@@ -177,21 +177,14 @@ struct WalkDesk::Impl {
     return p;
   }
 
-  // The business type of the window's kind: how a picked goods is priced.
-  int businessType(const BillEditor& e) {
-    core::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select BusinessType From OrderList Where ID=?"), {e.ListID()});
-    return rs && !rs->Eof() ? int(rs->Int(QStringLiteral("BusinessType"))) : 0;
-  }
-
   // A goods or service picked from the tree into the window's lines, as the
   // window inserts it: priced for the bill's side, discounted for the guest,
   // a service with the technician chosen in the picker and his options.
   QString pickLine(Draw& d, DeskWindow& w) {
     const QString code =
         d.pick(column(QStringLiteral("Select Code From Pub_CJB Where MtlType In (1, 3) Order By ID")));
-    const goods::MtlPtr m = goods::mdlMtl::GetMtlFromDBByCode(code, businessType(*w.e), QString(), QStringLiteral("Code"));
-    if (!m || m->Code.isEmpty()) return {};
-    auto line = std::make_shared<goods::clsMtl>(*m);
+    const std::shared_ptr<goods::clsMtl> line = w.pick(code);
+    if (!line) return {};
     line->SetAmount(d.between(1, 3));
     QString who;
     if (line->MtlType == 1) {
@@ -213,15 +206,7 @@ struct WalkDesk::Impl {
       billwindow::ApplyTechnicianOptions(*line, options, clock.now());
       who = QLatin1Char('/') + t[0];
     }
-    line->IsSaved = false;
-    line->ID = -1;
-    goods::mdlMtl::PriceLineBySide(*line, businessType(*w.e), QString());
-    const bool roomLine = line->IsRoom != 0;
-    line->AgioFlag = roomLine ? 1 : goods::mdlMtl::GetMtlAgioFlag(line->Code);
-    line->SetAgio(billwindow::InsertedLineAgio(true, w.room().Agio, line->AgioFlag, roomLine));
-    const int r = w.grid->Rows();
-    w.grid->setRows(r + 1);
-    goods::mdlMtl::UpdateMtlToGrid(*w.grid, line, r, true);
+    w.insertLine(line);
     return line->Code + QLatin1Char('x') + line->Amount().toString() + who;
   }
 
@@ -723,20 +708,25 @@ struct WalkDesk::Impl {
     return Pending{text, [editor, form] { return editor->SaveData(*form, true); }, false};
   }
 
-  // A settlement of the lists: (settlement, its row's code, the guest bill, on account, guest room).
+  // A settlement of the lists: (settlement, its row's code, the guest bill, on account, guest room, its
+  // row's ID and state).
   struct Settlement {
     QString code, tile, guestBill;
     Decimal owed;
     int isHotel = 0;
+    qint64 id = 0;
+    QString state;
   };
   std::optional<Settlement> settlement(Draw& d, const QString& where) {
     core::RecordsetPtr rs = db().OpenRecordset(
-        QStringLiteral("Select BillCode, Code, KDBillCode, GZMoney, IsHotel From v_HotelSFB Where %1 Order By ID").arg(where));
+        QStringLiteral("Select BillCode, Code, KDBillCode, GZMoney, IsHotel, ID, JSState From v_HotelSFB Where %1 Order By ID")
+            .arg(where));
     QList<Settlement> list;
     for (; rs && !rs->Eof(); rs->MoveNext())
       list << Settlement{rs->Text(QStringLiteral("BillCode")), rs->Text(QStringLiteral("Code")),
                          rs->Text(QStringLiteral("KDBillCode")), rs->Dec(QStringLiteral("GZMoney")),
-                         int(rs->Int(QStringLiteral("IsHotel")))};
+                         int(rs->Int(QStringLiteral("IsHotel"))), rs->Int(QStringLiteral("ID")),
+                         rs->Text(QStringLiteral("JSState"))};
     if (list.isEmpty()) return std::nullopt;
     return d.pick(list);
   }
@@ -816,7 +806,7 @@ struct WalkDesk::Impl {
     ask(params::kUserSettingsCommand, 1);
     return Pending{text,
                    [this, s] {
-                     return frontdesk::DeleteSettledBill(session, s->code, s->guestBill, s->tile) ==
+                     return frontdesk::DeleteSettledBill(session, {s->id, s->code, s->guestBill, s->tile, s->state}) ==
                             frontdesk::ManagerResult::Done;
                    },
                    false};
