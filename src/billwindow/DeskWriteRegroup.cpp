@@ -47,6 +47,21 @@ bool writeMerge(Save& s, DeskBill& bill, const rooms::clsHotel& work) {
 }
 
 bool writeSplit(Save& s, DeskBill& bill) {
+  // The tiles as the window listed them: one whose group another desk
+  // checked out meanwhile (and perhaps opened again into another group)
+  // is not taken out of a group it no longer, or newly, belongs to. Held
+  // to the end of the save.
+  std::vector<core::RowRead> listed;
+  for (const TileLine& t : bill.tiles) {
+    core::RowRead r = core::RowRead::Of(bill.kind.headerTable, QStringLiteral("Code"), t.code,
+                                        bill.word + QStringLiteral("[") + t.code + QStringLiteral("]"));
+    r.Saw(QStringLiteral("BillCode"), t.billCode).Saw(QStringLiteral("State"), Code(rooms::TileState::Open));
+    if (!t.mainCode.isEmpty()) r.Saw(QStringLiteral("ParentCode"), t.mainCode);
+    listed.push_back(r);
+  }
+  const core::AsRead now = core::CheckAsRead(s.db, listed);
+  if (now.state == core::RowState::Failed) return s.fail();
+  if (!now.ok()) return s.refuse(core::ChangedMessage(listed[size_t(now.index)].what));
   for (const TileLine& t : bill.tiles)
     if (!s.exec(QStringLiteral("Update %1 Set ParentID=0, ParentCode='' Where Code=?").arg(bill.kind.headerTable),
                 {t.code}))

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include "billwindow/ConsumptionDesk.h"
 #include "billwindow/PaymentKinds.h"
 #include "bills/CodeCarry.h"
 #include "bills/helpers/BillsTestDb.h"
@@ -53,6 +54,8 @@ class TestDeskRaces : public QObject {
   void quickBillSavedAgainOverAnotherDesksChangeIsRefused();
   void settlementDeletedAfterAnotherDesksChangeIsRefused_data();
   void settlementDeletedAfterAnotherDesksChangeIsRefused();
+  void splitOfAGroupCheckedOutMeanwhileIsRefused_data();
+  void splitOfAGroupCheckedOutMeanwhileIsRefused();
 };
 
 void TestDeskRaces::billOfPartnerChangedMeanwhileIsRefused_data() {
@@ -449,6 +452,55 @@ void TestDeskRaces::settlementDeletedAfterAnotherDesksChangeIsRefused() {
   QCOMPARE(set.prompter().lastMessage(),
            Meanwhile(other) == Meanwhile::Delete ? core::GoneMessage(what) : core::ChangedMessage(what));
   QCOMPARE(rows(), before);
+  walktest::BooksBalance(set);
+}
+
+void TestDeskRaces::splitOfAGroupCheckedOutMeanwhileIsRefused_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<bool>("regrouped");  // A002 opened again and merged into A003's group
+  for (int engine : {0, 1}) {
+    const QString e = testsupport::EngineName(engine) + QLatin1Char(' ');
+    QTest::newRow(qPrintable(e + "checked out")) << engine << false;
+    QTest::newRow(qPrintable(e + "checked out, opened into another group")) << engine << true;
+  }
+}
+
+// 拆分账单 of A002 (merged into A001) open at one desk while the other checked
+// the group out, and perhaps opened A002 again into A003's group: the split
+// said it was done, and took A002 out of A003's group, whose checkout then
+// left A002's bill open. It now finds A002 no longer as it listed it, and
+// writes nothing.
+void TestDeskRaces::splitOfAGroupCheckedOutMeanwhileIsRefused() {
+  WALK_SET(set);
+  QFETCH(bool, regrouped);
+  params::AccountSession& session = set.books().session();
+  const auto merge = [&](const QString& main, const QString& attached) {
+    walktest::WindowPtr w = road.board(1167, main, frontdesk::kOwnPage);
+    return w && billwindow::desk::AddDeskTile(session, w->desk(), attached).isEmpty() && w->ok();
+  };
+  QVERIFY2(merge(QStringLiteral("A001"), QStringLiteral("A002")), qPrintable(set.prompter().lastMessage()));
+  walktest::WindowPtr split = road.board(1168, QStringLiteral("A002"), frontdesk::kOwnPage);
+  QVERIFY(split);
+  split->desk().tiles.clear();
+  for (const billwindow::desk::TileLine& t : split->desk().offered)
+    if (t.code == QStringLiteral("A002")) split->desk().tiles.push_back(t);
+  QCOMPARE(int(split->desk().tiles.size()), 1);
+  // The other desk.
+  walktest::WindowPtr checkout = road.board(1166, QStringLiteral("A001"), frontdesk::kOwnPage);
+  QVERIFY(checkout);
+  QVERIFY2(checkout->ok(), qPrintable(set.prompter().lastMessage()));
+  if (regrouped) {
+    for (const char* code : {"A002", "A003"}) {
+      walktest::WindowPtr open = road.board(1162, QLatin1String(code), frontdesk::kOwnPage);
+      QVERIFY2(open && open->ok(), qPrintable(set.prompter().lastMessage()));
+    }
+    QVERIFY2(merge(QStringLiteral("A003"), QStringLiteral("A002")), qPrintable(set.prompter().lastMessage()));
+  }
+  const QString parentBefore = set.books().scalar("Select ParentCode From YL_SP Where Code='A002'").toString();
+  QCOMPARE(parentBefore, regrouped ? QStringLiteral("A003") : QString());
+  QVERIFY(!split->ok());
+  QCOMPARE(set.prompter().lastMessage(), core::ChangedMessage(QStringLiteral("手牌[A002]")));
+  QCOMPARE(set.books().scalar("Select ParentCode From YL_SP Where Code='A002'").toString(), parentBefore);
   walktest::BooksBalance(set);
 }
 
