@@ -55,7 +55,8 @@ bool writeSplit(Save& s, DeskBill& bill) {
   for (const TileLine& t : bill.tiles) {
     core::RowRead r = core::RowRead::Of(bill.kind.headerTable, QStringLiteral("Code"), t.code,
                                         bill.word + QStringLiteral("[") + t.code + QStringLiteral("]"));
-    r.Saw(QStringLiteral("BillCode"), t.billCode).Saw(QStringLiteral("State"), Code(rooms::TileState::Open));
+    r.Saw(QStringLiteral("State"), Code(rooms::TileState::Open));
+    if (!t.billCode.isEmpty()) r.Saw(QStringLiteral("BillCode"), t.billCode);
     if (!t.mainCode.isEmpty()) r.Saw(QStringLiteral("ParentCode"), t.mainCode);
     listed.push_back(r);
   }
