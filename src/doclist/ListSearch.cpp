@@ -78,12 +78,7 @@ fields::SqlCondition NavigationCondition(const QString& mainTable, const QString
                                          bool listNode, const QString& parentKey, const QList<qint64>& groupIds) {
   fields::SqlCondition c;
   if (!listNode) {
-    const QString table = mainTable.toLower();
-    QString column = field;
-    if (field.compare(QLatin1String("department"), Qt::CaseInsensitive) == 0) {
-      if (table == QLatin1String("equipment")) column = QStringLiteral("UseDepartMent");
-      else if (table == QLatin1String("rs_employee")) column = QStringLiteral("NewDepartMent");
-    }
+    const QString column = NavigationColumn(mainTable, field);
     if (!ValidNameInListSearch(column)) {
       kListSearchLog.Error(QStringLiteral("treeNavigate_NodeClick"), field, QStringLiteral("no valid field name"));
       return Nothing();
@@ -93,6 +88,20 @@ fields::SqlCondition NavigationCondition(const QString& mainTable, const QString
   }
   if (!groupIds.isEmpty()) AddGroup(c, parentKey, groupIds);
   return c;
+}
+
+QString NavigationColumn(const QString& mainTable, const QString& field) {
+  if (field.compare(QLatin1String("department"), Qt::CaseInsensitive) == 0) {
+    const QString table = mainTable.toLower();
+    if (table == QLatin1String("equipment")) return QStringLiteral("UseDepartMent");
+    if (table == QLatin1String("rs_employee")) return QStringLiteral("NewDepartMent");
+  }
+  return field;
+}
+
+bool NavigationFilters(const QString& mainTable, const QString& field, const QStringList& columns) {
+  const QString column = NavigationColumn(mainTable, field);
+  return ValidNameInListSearch(column) && columns.contains(column, Qt::CaseInsensitive);
 }
 
 QString NavigationListSql(const QString& navIndex) {

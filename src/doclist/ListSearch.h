@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "fields/SearchCondition.h"
 
@@ -49,6 +50,15 @@ fields::SqlCondition SearchBarCondition(const SearchBarInput& in, const QString&
 // navigation keeps the selected group) the group part follows.
 fields::SqlCondition NavigationCondition(const QString& mainTable, const QString& field, const QString& value,
                                          bool listNode, const QString& parentKey, const QList<qint64>& groupIds);
+
+// The list column a navigation list of code `field` filters: the code
+// itself, or the department column of the staff and asset lists.
+QString NavigationColumn(const QString& mainTable, const QString& field);
+
+// Whether a navigation list of code `field` can filter a list whose rows
+// carry `columns` (compared without regard to case): a list offers and shows
+// only those, so no node of its tree asks for a column it does not have.
+bool NavigationFilters(const QString& mainTable, const QString& field, const QStringList& columns);
 
 // The dictionary lists of the navigation tree, by their ids: "Select * From
 // Pub_TypeList Where ID In (…) Order By ParentID, OrderNo"; empty without ids.

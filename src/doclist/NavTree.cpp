@@ -6,6 +6,7 @@
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
 #include "core/db/ScopedTransaction.h"
+#include "doclist/ListConfig.h"
 #include "doclist/ListQuery.h"
 #include "doclist/ListSearch.h"
 #include "params/ScopeFilters.h"
@@ -68,6 +69,43 @@ QList<NavList> LoadNavigationLists(core::DbTool& db, const QString& navIndex, bo
     lists << l;
   }
   return lists;
+}
+
+QStringList ListColumns(core::DbTool& db, const ListConfig& config) {
+  const LoadStatement st = BuildLoadStatement(config, {}, {}, 0, {});
+  if (!st.ok) {
+    kNavTreeLog.Error(QStringLiteral("LoadNavigate"), config.tableName, st.error);
+    return {};
+  }
+  const QString sql = st.select + QStringLiteral(" Where 1=0");
+  const core::RecordsetPtr rs = db.OpenRecordset(sql);
+  if (!rs) {
+    kNavTreeLog.Error(QStringLiteral("LoadNavigate"), sql, db.LastError());
+    return {};
+  }
+  return rs->FieldNames();
+}
+
+QSet<qint64> NavigableLists(core::DbTool& db, const ListConfig& config) {
+  QSet<qint64> ids;
+  const QStringList columns = ListColumns(db, config);
+  if (columns.isEmpty()) return ids;
+  const core::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("Select ID, Code From Pub_TypeList"));
+  if (!rs) {
+    kNavTreeLog.Error(QStringLiteral("SetNavigate"), QStringLiteral("Pub_TypeList"), db.LastError());
+    return ids;
+  }
+  for (; !rs->Eof(); rs->MoveNext())
+    if (NavigationFilters(config.tableName, rs->Text(QStringLiteral("Code")), columns))
+      ids.insert(rs->Int(QStringLiteral("ID")));
+  return ids;
+}
+
+QList<NavList> FilteringLists(const QList<NavList>& lists, const QString& mainTable, const QStringList& columns) {
+  QList<NavList> kept;
+  for (const NavList& l : lists)
+    if (NavigationFilters(mainTable, l.code, columns)) kept << l;
+  return kept;
 }
 
 bool SaveNavIndex(core::DbTool& sys, int sysVer, int softID, int gridType, bool billList, int orderType,

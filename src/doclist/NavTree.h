@@ -4,13 +4,17 @@
 // A value node filters the list by the list's code (see ListSearch.h).
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace core {
 class DbTool;
 }
 
 namespace doclist {
+
+struct ListConfig;
 
 struct NavValue {
   qint64 id = 0;
@@ -30,6 +34,18 @@ struct NavList {
 // configuration, checked). `ok` is false (logged) when the lists could not
 // be read.
 QList<NavList> LoadNavigationLists(core::DbTool& db, const QString& navIndex, bool* ok = nullptr);
+
+// The columns the rows of a list carry: its load statement read for no row.
+// Empty (logged) when the statement cannot be read.
+QStringList ListColumns(core::DbTool& db, const ListConfig& config);
+
+// The navigation lists (Pub_TypeList ids) whose code names a column of the
+// list: what 导航显示设置 offers, and all the tree shows.
+QSet<qint64> NavigableLists(core::DbTool& db, const ListConfig& config);
+
+// `lists` without those that cannot filter the list's `columns` (a choice
+// stored before, or made for another list of the same record type).
+QList<NavList> FilteringLists(const QList<NavList>& lists, const QString& mainTable, const QStringList& columns);
 
 // Stores the lists chosen for a list's navigation (whole numbers of
 // `navIndex` only): in its record type's row (DBTblList by grid type) when

@@ -230,6 +230,12 @@ bool dlgTypeSet::Load() {
     for (Node* n : nav.TopNodes()) mdlIndex::LoadIndex(nav, db(), n, 0, codes, {}, where);
     mdlIndex::ExpandNode(nav);
   }
+  if (mbShowCheck && restrictOffer_) {
+    // Bottom up, so an entry whose offered lists went stays only when one is left.
+    QList<Node*> nodes = nav.AllNodes();
+    for (auto it = nodes.crbegin(); it != nodes.crend(); ++it)
+      if (!offered_.contains(IndexTree::NodeID(*it)) && IndexTree::ChildCount(*it) == 0) nav.Remove(*it);
+  }
   Node* current = nullptr;
   for (Node* n : nav.AllNodes())
     if (IndexTree::Key(n).compare(mstrKey, Qt::CaseInsensitive) == 0) current = n;

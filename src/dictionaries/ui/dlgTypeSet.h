@@ -5,6 +5,7 @@
 // navigation lists, and keeps the groups and rows of a type setting (InitEx).
 
 #include <QDialog>
+#include <QSet>
 
 #include "dictionaries/DictionaryLists.h"
 
@@ -45,6 +46,12 @@ class dlgTypeSet final : public QDialog {
   void InitEx(int lTypeID, const QString& strCu = {});
   void SetMsgID(int lMsgID) { mlngMsgID = lMsgID; }
   void SetParm(bool bShowCheck, const QString& strNavIndex);
+  // In check-box mode: the lists (Pub_TypeList ids) that may be ticked; the
+  // tree shows them and the entries above them, nothing else.
+  void SetOfferedLists(const QSet<qint64>& ids) {
+    offered_ = ids;
+    restrictOffer_ = true;
+  }
   void SetReadMode() { mlngReadMode = 1; }
   void SetGridShowTree(int lGridShowTree) { mlngShowTree = lGridShowTree; }
   int GetGridShowTree() const { return mlngShowTree; }
@@ -109,6 +116,8 @@ class dlgTypeSet final : public QDialog {
   bool refused_ = false;
   bool readOnlyGrid_ = false;
   bool mbWidthChanged = false;
+  QSet<qint64> offered_;
+  bool restrictOffer_ = false;
 
   QSplitter* elcMain_ = nullptr;
   QToolBar* tbrTop_ = nullptr;

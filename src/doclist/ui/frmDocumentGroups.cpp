@@ -272,7 +272,10 @@ void frmDocument::LoadNavigate() {
   if (ParseIdList(config_.navIndex).isEmpty()) return;
   treeNavigate_->clear();
   bool ok = true;
-  const QList<NavList> lists = LoadNavigationLists(session_->db(), config_.navIndex, &ok);
+  // Only lists whose values this list's rows carry: a node never asks for a
+  // column the list does not have.
+  const QList<NavList> lists = FilteringLists(LoadNavigationLists(session_->db(), config_.navIndex, &ok),
+                                              config_.tableName, ListColumns(session_->db(), config_));
   // The shared tree pictures: a folder on each node, an open folder on the
   // value chosen.
   const QList<QIcon> pictures = dictionaries::ui::TreeIcons();
@@ -328,9 +331,16 @@ bool frmDocument::ClickNavigation(const QString& text) {
 void frmDocument::setNavigate() {
   // The dictionary lists the navigation shows, ticked in the dictionary
   // window; stored with the list's configuration.
+  // What the list's own columns can be filtered by, nothing else.
+  const QSet<qint64> offered = NavigableLists(session_->db(), config_);
+  if (offered.isEmpty()) {
+    platform::Info(QStringLiteral("当前列表没有可以用来导航的类别！"));
+    return;
+  }
   dictionaries::ui::dlgTypeSet d(shell::frmMain::Instance() ? static_cast<QWidget*>(shell::frmMain::Instance()) : window());
   d.Init(QStringLiteral("1K"), &session_->db(), QStringLiteral("Pub_TypeDetail"), true);
   d.SetParm(true, config_.navIndex);
+  d.SetOfferedLists(offered);
   core::Modal::Exec(d);
   if (d.ModalResult != 1 || !sys_) return;
   if (!SaveNavIndex(*sys_, core::gSysVer, config_.softID, config_.gridType,

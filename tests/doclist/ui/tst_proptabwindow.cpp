@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QAction>
 #include <QToolBar>
 #include <QtTest>
@@ -25,6 +26,7 @@
 #include "core/mdlReg.h"
 #include "core/mdlSystemSysDb.h"
 #include "core/ui/ModalDialog.h"
+#include "dictionaries/IndexTree.h"
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "doclist/ApprovalTicks.h"
 #include "doclist/ListConfig.h"
@@ -163,6 +165,8 @@ class TestPropTabWindow : public QObject {
   void hidingTheRememberedLastTabKeepsTheAreaAlive();
   void navigationFiltersByDepartment_data() { testsupport::AddEngineRows(); }
   void navigationFiltersByDepartment();
+  void navigationOffersOnlyTheListsColumns_data() { testsupport::AddEngineRows(); }
+  void navigationOffersOnlyTheListsColumns();
   void navigationTreeHiddenWithoutIndex_shownOnEveryList_data() { testsupport::AddEngineRows(); }
   void navigationTreeHiddenWithoutIndex_shownOnEveryList();
   void approvalViewNamesNeverMatched_submitFollowsTheView_data() { testsupport::AddEngineRows(); }
@@ -395,6 +399,63 @@ void TestPropTabWindow::navigationFiltersByDepartment() {
   QCOMPARE(nav->topLevelItem(1)->text(0), QStringLiteral("性别"));
   QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=7001")).toString(),
            QStringLiteral("51,912"));
+}
+
+// 导航显示设置 on 会员管理 offered every value list (部门, 收付款方式, 职务,
+// 仓库, 会计科目), and with 部门 ticked a click on 前厅部 said
+// "列表加载失败，请查看错误日志！" (no column Department on v_member). Only the
+// lists of the member rows' own columns are offered now, a stored choice of
+// another stays out of the tree, and every node a user can click loads.
+void TestPropTabWindow::navigationOffersOnlyTheListsColumns() {
+  using shelltest::ShellFixture;
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Member (ID, Code, Name, MemCardType, MemGrade) Values "
+                                            "(1, 'M1', '甲', '储值卡', '金卡会员'), (2, 'M2', '乙', '折扣卡', '普通会员'), "
+                                            "(3, 'M3', '丙', '储值卡', '普通会员')")));
+  doclist::ListConfig c = PropListOf(3);
+  QCOMPARE(c.gridType, 3001);
+  c.navIndex = QStringLiteral("51,55");
+  doclist::frmDocument w(app::CurrentSession(), c);
+  w.resize(900, 560);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTreeWidget* nav = w.NavigationTree();
+  QCOMPARE(nav->topLevelItemCount(), 1);
+  QCOMPARE(nav->topLevelItem(0)->text(0), QStringLiteral("会员卡类型"));
+  // Every node loads (cleanup finds nothing said).
+  QStringList nodes;
+  for (QTreeWidgetItemIterator it(nav); *it; ++it) nodes << (*it)->text(0);
+  for (const QString& node : nodes) QVERIFY2(w.ClickNavigation(node), qPrintable(node));
+  QVERIFY(w.ClickNavigation(QStringLiteral("储值卡")));
+  QCOMPARE(w.Pages().RecordCount(), 2);
+
+  // The dictionary window offers the member's lists alone; 会员等级 ticked and confirmed.
+  QStringList offered;
+  bool answered = false;
+  {
+    core::Modal::ScopedHandler answer([&](QDialog& d) {
+      if (d.objectName() != QStringLiteral("dlgTypeSet")) return;
+      auto& types = static_cast<dictionaries::ui::dlgTypeSet&>(d);
+      dictionaries::IndexTree& tree = types.treeNavigate()->tree();
+      for (dictionaries::Node* n : tree.AllNodes()) {
+        offered << dictionaries::IndexTree::Text(n);
+        if (dictionaries::IndexTree::Text(n) == QStringLiteral("会员等级")) dictionaries::IndexTree::SetChecked(n, true);
+      }
+      QAction* ok = types.tbrTop()->findChild<QAction*>(QStringLiteral("OK"));
+      if (ok && ok->isVisible()) ok->trigger();
+      answered = true;
+    });
+    QVERIFY(testsupport::RightClickChoose(nav->viewport(), nav->viewport()->rect().center(), QStringLiteral("导航显示设置")));
+    QVERIFY(QTest::qWaitFor([&] { return answered; }, 2000));
+  }
+  QVERIFY2(offered.contains(QStringLiteral("会员卡类型")) && offered.contains(QStringLiteral("会员等级")),
+           qPrintable(offered.join(u',')));
+  for (const char* other : {"部门", "收付款方式", "职务", "仓库", "会计科目"})
+    QVERIFY2(!offered.contains(QString::fromUtf8(other)), qPrintable(offered.join(u',')));
+  QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select StrNavIndex From DBTblList Where GridType=3001")).toString(),
+           QStringLiteral("55,56"));
+  QCOMPARE(nav->topLevelItemCount(), 2);
+  QVERIFY(w.ClickNavigation(QStringLiteral("普通会员")));
+  QCOMPARE(w.Pages().RecordCount(), 2);
 }
 
 // The navigation area used to be hidden on every list without a navigation
