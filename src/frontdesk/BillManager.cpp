@@ -16,6 +16,7 @@
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "rooms/RoomCodes.h"
+#include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelXF.h"
 
 namespace frontdesk {
@@ -69,13 +70,10 @@ ManagerResult DeleteSettledBill(params::AccountSession& session, const SettledRo
   // A settlement of several tiles closed one guest bill per tile.
   QStringList closed;
   if (!guestBill.isEmpty()) closed << guestBill;
-  core::RecordsetPtr rs =
-      db.OpenRecordset(QStringLiteral("Select BillCode From Hotel_BKKD Where RelBillCode=?"), {settlement});
-  if (!rs) return fail();
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const QString code = rs->Text(QStringLiteral("BillCode"));
-    if (!code.isEmpty() && !closed.contains(code)) closed << code;
-  }
+  const auto settled = rooms::mdlHotel::SettledBills(db, settlement);
+  if (!settled) return fail();
+  for (const rooms::mdlHotel::GroupBill& b : *settled)
+    if (!b.billCode.isEmpty() && !closed.contains(b.billCode)) closed << b.billCode;
   // What each bill's deposit is handed back under: its tile.
   struct Closed {
     QString code, name;

@@ -12,6 +12,7 @@
 #include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "rooms/LineWriter.h"
+#include "rooms/mdlHotelCalc.h"
 #include "rooms/mdlHotelOps.h"
 
 namespace frontdesk {
@@ -45,7 +46,40 @@ std::optional<ManagerConfig> LoadManagerConfig(core::DbTool& sys, int typeId) {
   c.gridType = int(rs->Int(QStringLiteral("GridType")));
   c.gridTypeG = int(rs->Int(QStringLiteral("GridTypeG")));
   c.gridTypeCmb = int(rs->Int(QStringLiteral("GridTypeCmb")));
+  c.viewName = rs->Text(QStringLiteral("ViewName")).trimmed();
   return c;
+}
+
+std::optional<DetailStatement> DetailLines(core::DbTool& db, const ManagerConfig& config, const QString& rowKey,
+                                           const QString& settlement) {
+  if (config.tableName.isEmpty() || !core::IsValidIdentifier(config.tableName) ||
+      !core::IsValidIdentifier(config.childKey))
+    return std::nullopt;
+  DetailStatement st;
+  QStringList bills;
+  if (config.viewName.compare(QLatin1String("v_HotelSFB"), Qt::CaseInsensitive) == 0 && !settlement.isEmpty()) {
+    const auto settled = rooms::mdlHotel::SettledBills(db, settlement);
+    if (!settled) return std::nullopt;
+    for (const rooms::mdlHotel::GroupBill& b : *settled)
+      if (!b.billCode.isEmpty() && !bills.contains(b.billCode)) bills << b.billCode;
+  }
+  // The row's own bill, also when the settlement names none (an older row).
+  if (!rowKey.isEmpty() && !bills.contains(rowKey)) bills.prepend(rowKey);
+  if (bills.size() <= 1) {
+    st.sql = QStringLiteral("Select * From %1 Where %2=? Order By OrderNo").arg(config.tableName, config.childKey);
+    st.params << (bills.isEmpty() ? rowKey : bills.front());
+    return st;
+  }
+  QStringList marks, order;
+  for (int i = 0; i < bills.size(); ++i) {
+    marks << QStringLiteral("?");
+    order << QStringLiteral(" When ? Then %1").arg(i);
+  }
+  st.sql = QStringLiteral("Select * From %1 Where %2 In (%3) Order By Case %2%4 End, OrderNo")
+               .arg(config.tableName, config.childKey, marks.join(QLatin1Char(',')), order.join(QString()));
+  for (const QString& b : bills) st.params << b;
+  for (const QString& b : bills) st.params << b;
+  return st;
 }
 
 ManagerMode ModeOf(const ManagerConfig& config) {
@@ -241,10 +275,13 @@ RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable,
     return r;
   }
   if (onAccount) TakeOwedOnly(*h, *onAccount);
-  h->IsHotel = isHotel;
+  // A bill settled on account is settled again as the kind it is (a guest
+  // room's as a room's, 客房结账), as 修改账单 reopens it; the list's own
+  // flag speaks for the bookings it opens.
+  if (command != 1166) h->IsHotel = isHotel;
   h->OrderCaption = QStringLiteral("预定入住");
   if (command == 1163) h->FlagF = 3;
-  r.orderType = rooms::mdlHotel::GetOrderTypeByCmd(command, isHotel);
+  r.orderType = rooms::mdlHotel::GetOrderTypeByCmd(command, h->IsHotel);
   r.record = h;
   return r;
 }

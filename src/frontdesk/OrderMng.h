@@ -35,6 +35,7 @@ struct ManagerConfig {
   int gridType = 0;    // line layout (0 = none)
   int gridTypeG = 0;   // list layout and filter fields
   int gridTypeCmb = 0;  // layout whose keys are offered as line codes
+  QString viewName;    // the view of the listed records ("v_HotelSFB": settlements)
 };
 // Nullopt when the row is missing or cannot be read.
 std::optional<ManagerConfig> LoadManagerConfig(core::DbTool& sys, int typeId);
@@ -99,6 +100,19 @@ LineCellWrite LineCellStatement(const LineCellEdit& edit, const QHash<QString, Q
 bool WriteLineCell(params::AccountSession& session, int openingCommand, const LineCellEdit& edit,
                    const QHash<QString, QString>& codeNames, QString* name = nullptr);
 
+// The statement of the lines a list row's detail shows. A settlement's row
+// (a list of v_HotelSFB) lists the lines of every bill it settled, bill
+// after bill as its settling window shows them, so a merged group shows every
+// tile's lines; any other row the lines whose child key holds `rowKey`.
+// `settlement` is the row's BillCode. Nullopt when the list has no lines or
+// they cannot be read (logged).
+struct DetailStatement {
+  QString sql;
+  QVariantList params;
+};
+std::optional<DetailStatement> DetailLines(core::DbTool& db, const ManagerConfig& config, const QString& rowKey,
+                                           const QString& settlement);
+
 // A bill left on account opened for its checkout: what was paid before
 // (deposit and takings) is taken as its deposit, so the checkout collects
 // what is owed, neither more nor less, and is dated when it collects.
@@ -120,6 +134,7 @@ struct RowOpening {
 // the user's right, then the refusal of the row's tile; refused: no record,
 // the user told, `refusal` the tile's). `onAccount` is the row's GZMoney when the list
 // has that column: the bill then collects the rest of its total as deposit.
+// `isHotel` is the list's guest-room flag; a checkout keeps the bill's own.
 RowOpening PlanRowOpening(const ManagerConfig& config, const QString& itemTable, int isHotel, int command,
                           const QString& code, const QString& billCode, const std::optional<core::Decimal>& onAccount);
 

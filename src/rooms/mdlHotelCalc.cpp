@@ -138,6 +138,20 @@ bool LoadOpenGroup(params::AccountSession& session, const QString& itemTable, co
   return !failed;
 }
 
+std::optional<std::vector<GroupBill>> SettledBills(core::DbTool& db, const QString& settlement) {
+  core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select ID, Code, BillCode From Hotel_BKKD Where RelBillCode=? Order By Code"), {settlement});
+  if (!rs) {
+    kHotelLog.Error(QStringLiteral("SettledBills"), settlement, db.LastError());
+    return std::nullopt;
+  }
+  std::vector<GroupBill> bills;
+  for (; !rs->Eof(); rs->MoveNext())
+    bills.push_back({int(rs->Int(QStringLiteral("ID"))), rs->Text(QStringLiteral("Code")),
+                     rs->Text(QStringLiteral("BillCode"))});
+  return bills;
+}
+
 bool TotalGroup(params::AccountSession& session, const std::vector<GroupBill>& group, clsHotel& room, bool recharge) {
   const goods::SessionScope inSession(session);
   core::DbTool& db = session.db();

@@ -6,6 +6,7 @@
 // one transaction: its lines and totals change together or not at all. The
 // session gives the account set, the charging rules and the rate lists.
 
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -13,6 +14,9 @@
 
 #include "core/Decimal.h"
 
+namespace core {
+class DbTool;
+}
 namespace params {
 class AccountSession;
 struct ChargingRules;
@@ -45,6 +49,11 @@ struct GroupBill {
 // Hotel for a guest room, else YL_SP). False (logged) when it cannot be read.
 bool LoadOpenGroup(params::AccountSession& session, const QString& itemTable, const clsHotel& room,
                    std::vector<GroupBill>& group);
+// The bills a settlement settled, one per tile of the group it settled (the
+// main tile and every tile merged with it), by tile code: what settling it
+// again settles and what its detail lists. Nullopt (logged) when they cannot
+// be read.
+std::optional<std::vector<GroupBill>> SettledBills(core::DbTool& db, const QString& settlement);
 // Totals the bills into the record's TotalPrice (2 decimals), YJMoney and
 // TotalSumHK; recharge first charges every one of them.
 bool TotalGroup(params::AccountSession& session, const std::vector<GroupBill>& group, clsHotel& room, bool recharge);

@@ -354,13 +354,10 @@ void dlgOrderMng::rowChanged(int row) {
   const grid::FlexGridModel& m = *grdLeft_->model();
   if (row < m.FixedRows() || row >= m.Rows()) return;
   mlngCurTypeID = 0;
-  if (config_.tableName.isEmpty() || !core::IsValidIdentifier(config_.tableName) ||
-      !core::IsValidIdentifier(config_.childKey))
-    return;
-  grid::mdlGridEx::LoadGridBySQL(
-      *grdPage_->model(), session_->db(),
-      QStringLiteral("Select * From %1 Where %2=? Order By OrderNo").arg(config_.tableName, config_.childKey), true, 0,
-      false, {cellOf(row, config_.parentKey)});
+  const std::optional<DetailStatement> lines =
+      DetailLines(session_->db(), config_, cellOf(row, config_.parentKey), cellOf(row, QStringLiteral("BillCode")));
+  if (!lines) return;
+  grid::mdlGridEx::LoadGridBySQL(*grdPage_->model(), session_->db(), lines->sql, true, 0, false, lines->params);
 }
 
 void dlgOrderMng::validateLine(int row, int col, bool& cancel) {

@@ -29,6 +29,7 @@
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
 #include "support/TestRegistry.h"
 
 using shelltest::ShellFixture;
@@ -112,6 +113,8 @@ class TestOrderMngWindow : public QObject {
  private Q_SLOTS:
   void managerThroughTheMainWindow();
   void managerClosedAndOpenedAgainAtOnceStays();
+  void mergedGroupOnAccountShowsEveryTileAndSettlesAsItsKind_data() { testsupport::AddEngineRows(); }
+  void mergedGroupOnAccountShowsEveryTileAndSettlesAsItsKind();
 };
 
 void TestOrderMngWindow::managerThroughTheMainWindow() {
@@ -158,8 +161,9 @@ void TestOrderMngWindow::managerThroughTheMainWindow() {
   QCOMPARE(total("TotalPrice"), core::Decimal::LeadingNumber(QStringLiteral("255.5")).toString());
   // Only the on-account bill owes: 100 less its deposit of 60.
   QCOMPARE(total("GZMoney"), core::Decimal(40).toString());
+  // S1 settled A01 and A02 together: the lines of both bills.
   m->SelectRow(m->grdLeft()->model()->FixedRows() + 1);
-  QCOMPARE(m->grdPage()->model()->Rows() - m->grdPage()->model()->FixedRows(), 2);
+  QCOMPARE(m->grdPage()->model()->Rows() - m->grdPage()->model()->FixedRows(), 3);
   // A double click on a settled bill opens nothing.
   emit m->grdLeft()->DblClick();
   QVERIFY(opened.isEmpty());
@@ -341,6 +345,50 @@ void TestOrderMngWindow::managerClosedAndOpenedAgainAtOnceStays() {
   QCOMPARE(frontdesk::dlgOrderMng::Instance(), second.data());
   QCOMPARE(listRows(second), 1);
   second->close();
+}
+
+// A merged group left on account showed only its main tile's lines in
+// 挂帐管理, where its settling window shows every tile's; and a guest room's
+// bill left there was settled as a hand card's (手牌结账).
+void TestOrderMngWindow::mergedGroupOnAccountShowsEveryTileAndSettlesAsItsKind() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  ShellFixture f;
+  testsupport::FakeClock clock;
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(f.start(engine));
+  app::InstallFrontDesk();
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  shell::frmMain* w = shell::frmMain::Instance();
+  QVERIFY(addManagerBills());
+  // Room 205's bill was merged into 203's (A03's settlement S2) and left on account with it.
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, RZState, RelBillCode, IsHotel) "
+                                            "Values (5, 'K5', 'A05', '已经离店', 'S2', 1)")));
+  QVERIFY(ShellFixture::exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, OrderNo, CLCode, CLName, Amount, Price, "
+                                            "OriginPrice, SumP) Values (6, 'K5', 1, '102', '项目', 1, 45, 45, 45)")));
+  QVERIFY(ShellFixture::exec(
+      QStringLiteral("Update Hotel_SFB Set IsHotel=1, TotalPrice=145, TotalSumHK=145 Where BillCode='S2'")));
+  rooms::mdlHotel::NextStepWindows& next = rooms::mdlHotel::NextStep();
+  const rooms::mdlHotel::NextStepWindows kept = next;
+  QList<int> kinds;
+  next.showConsumptionBill = [&](const rooms::HotelPtr&, int orderType, int) { kinds << orderType; };
+  next.unloadDlg = nullptr;
+
+  w->Execute(1179, QStringLiteral("挂帐管理"));
+  frontdesk::dlgOrderMng* m = frontdesk::dlgOrderMng::Instance();
+  QVERIFY(m && m->isVisible());
+  QCOMPARE(listRows(m), 1);
+  m->SelectRow(m->grdLeft()->model()->FixedRows());
+  const grid::FlexGridModel& lines = *m->grdPage()->model();
+  QStringList codes;
+  for (int r = lines.FixedRows(); r < lines.Rows(); ++r) codes << lines.TextMatrix(r, lines.ColIndex(QStringLiteral("CLCode")));
+  // K3's line, then K5's: bill after bill, as the settling window lists them.
+  QCOMPARE(codes, (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+  emit m->grdLeft()->DblClick();
+  QCOMPARE(kinds, QList<int>{2105});
+  m->close();
+  next = kept;
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(u'|')));
 }
 
 TV_TEST_MAIN(TestOrderMngWindow)
