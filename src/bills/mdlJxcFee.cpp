@@ -96,9 +96,26 @@ bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType
 }
 
 bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int, const QString& lineTable) {
+  core::DbTool* db = AccountDb();
+  const int code = grid.ColIndex(QStringLiteral("SubCode"));
   return saveGridLines(
-      QStringLiteral("SaveCWDetail"), billCode, grid, lineTable, [](int, core::Recordset&) { return true; },
+      QStringLiteral("SaveCWDetail"), billCode, grid, lineTable,
+      [&](int r, core::Recordset& rs) {
+        // The account's name goes with its code, typed, picked or imported.
+        if (!db || code < 0 || !rs.HasField(QStringLiteral("SubName"))) return true;
+        if (const std::optional<QString> name = AccountName(*db, grid.TextMatrix(r, code).trimmed()))
+          rs.SetField(QStringLiteral("SubName"), *name);
+        return true;
+      },
       [](int) { return true; });
+}
+
+std::optional<QString> AccountName(core::DbTool& db, const QString& code) {
+  if (code.isEmpty()) return std::nullopt;
+  const core::RecordsetPtr rs =
+      db.OpenRecordset(QStringLiteral("Select Name From CW_SubjectNew Where Code=? Order By ID"), {code});
+  if (!rs || rs->Eof()) return std::nullopt;
+  return rs->Text(QStringLiteral("Name"));
 }
 
 bool AddFee(const QString& billCode, clsFee& fee, int, const QString& lineTable) {

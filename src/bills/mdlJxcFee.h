@@ -3,10 +3,16 @@
 // settled amount of a bill that fee lines settle. Each writer is one unit of
 // work: a failure leaves the bill's stored lines as they were.
 
+#include <optional>
+
 #include <QString>
 
 #include "bills/clsFee.h"
 #include "goods/LineGrid.h"
+
+namespace core {
+class DbTool;
+}
 
 namespace bills::mdlJxc {
 
@@ -21,8 +27,13 @@ bool SaveFee(const QString& billCode, const goods::LineGrid& grid, int orderType
              QString* reason = nullptr);
 // Replaces the lines of the bill by the one fee line (its BillCode and ID set).
 bool AddFee(const QString& billCode, clsFee& fee, int orderType, const QString& lineTable);
-// Replaces the lines of a voucher by the grid's data rows (no row data).
+// Replaces the lines of a voucher by the grid's data rows (no row data). A
+// line's account code that the chart of accounts holds stores the chart's
+// name with it (SubName), however the code came into the row.
 bool SaveCWDetail(const QString& billCode, const goods::LineGrid& grid, int orderType, const QString& lineTable);
+// The name of an account of the chart of accounts (CW_SubjectNew) by its
+// code; none for a code the chart does not hold or when it cannot be read.
+std::optional<QString> AccountName(core::DbTool& db, const QString& code);
 
 // The received or paid amount (YSFMoney) of a related stock bill becomes the
 // sum of BCSFMoney of the fee lines that name it (void lines left out from

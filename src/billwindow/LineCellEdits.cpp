@@ -262,7 +262,8 @@ CellEditResult ValidateFee(goods::LineGrid& grid, int row, int col, const QStrin
   return {CellEditOutcome::Accepted, kept};
 }
 
-CellEditResult ValidateVoucher(goods::LineGrid& grid, int row, int col, const QString& text) {
+CellEditResult ValidateVoucher(goods::LineGrid& grid, int row, int col, const QString& text,
+                               const CellEditHooks& hooks) {
   const QString key = grid.ColKey(col).toLower();
   // A voucher row keeps a debit or a credit amount, never both.
   const auto clear = [&](const char* other) {
@@ -271,6 +272,9 @@ CellEditResult ValidateVoucher(goods::LineGrid& grid, int row, int col, const QS
   };
   if (key == QLatin1String("debitmoney")) clear("CreditMoney");
   else if (key == QLatin1String("creditmoney")) clear("DebitMoney");
+  // A typed account code brings its name; a code the chart lacks leaves none.
+  if (const int name = grid.ColIndex(QStringLiteral("SubName")); key == QLatin1String("subcode") && name >= 0)
+    grid.setTextMatrix(row, name, (hooks.accountName ? hooks.accountName(text.trimmed()) : std::nullopt).value_or(QString()));
   grid.setTextMatrix(row, col, text);
   return {CellEditOutcome::Accepted, text};
 }
@@ -320,7 +324,7 @@ CellEditResult ValidateLineEdit(LineKind kind, goods::LineGrid& grid, int row, i
   switch (kind) {
     case LineKind::Goods: return ValidateGoods(grid, row, col, text, hooks);
     case LineKind::Fees: return ValidateFee(grid, row, col, text);
-    case LineKind::Voucher: return ValidateVoucher(grid, row, col, text);
+    case LineKind::Voucher: return ValidateVoucher(grid, row, col, text, hooks);
     default: return {CellEditOutcome::Kept, text};
   }
 }

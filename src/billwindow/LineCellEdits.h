@@ -62,6 +62,8 @@ struct CellEditHooks {
   std::function<std::optional<QString>(const QString& key)> editDictionary;
   // The number of the drop-down entry chosen in the cell (colours, rate types).
   qint64 chosenItemData = 0;
+  // A voucher line's account name by its code (none: the chart has no such code).
+  std::function<std::optional<QString>(const QString& code)> accountName;
 };
 
 enum class CellEditOutcome {

@@ -23,6 +23,7 @@
 #include "billwindow/BillTotals.h"
 #include "billwindow/DiscountRight.h"
 #include "billwindow/PaymentKinds.h"
+#include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
 #include "goods/mdlMtlLookup.h"
@@ -282,6 +283,7 @@ void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel) {
     if (d.ModalResult != 1) return std::nullopt;
     return d.ChosenText();
   };
+  h.accountName = [this](const QString& code) { return bills::mdlJxc::AccountName(session_.db(), code); };
   // A drop-down list of numbered entries hands over the chosen entry's number
   // (the cell keeps it); a list open to typing starts with a bar.
   const QString typed = grid_->EditText();

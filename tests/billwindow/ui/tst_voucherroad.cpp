@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolBar>
@@ -21,6 +22,7 @@
 #include "dictionaries/ui/dlgTypeSet.h"
 #include "grid/FlexGridModel.h"
 #include "grid/ui/FlexGrid.h"
+#include "platform/Paths.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/helpers/ShellFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -78,6 +80,14 @@ bool PickWithButton(grid::FlexGrid& g, int row, int col) {
   return testsupport::ClickCellButton(g, row, col);
 }
 
+// 商品管理 → 采购管理 → 记账凭证: the new voucher's window (null when none showed).
+dlgOrder* OpenNewVoucher() {
+  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
+  QApplication::processEvents();
+  if (!testsupport::ClickPageIcon(QStringLiteral("1614K"))) return nullptr;
+  return ShownBillWindow();
+}
+
 }  // namespace
 
 class TestVoucherRoad : public QObject {
@@ -85,6 +95,8 @@ class TestVoucherRoad : public QObject {
  private Q_SLOTS:
   void voucherIsSavedOnlyBalanced_data() { testsupport::AddEngineRows(); }
   void voucherIsSavedOnlyBalanced();
+  void typedAccountCodesKeepTheirNames_data() { testsupport::AddEngineRows(); }
+  void typedAccountCodesKeepTheirNames();
 };
 
 void TestVoucherRoad::voucherIsSavedOnlyBalanced() {
@@ -94,10 +106,7 @@ void TestVoucherRoad::voucherIsSavedOnlyBalanced() {
   ShellFixture f;
   QVERIFY(f.start(engine));
   QVERIFY(f.loginAs(QStringLiteral("Admin")));
-  shell::frmMain::Instance()->Execute(1175, QStringLiteral("商品管理"));
-  QApplication::processEvents();
-  QVERIFY(testsupport::ClickPageIcon(QStringLiteral("1614K")));
-  QPointer<dlgOrder> w = ShownBillWindow();
+  QPointer<dlgOrder> w = OpenNewVoucher();
   QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
   QCOMPARE(w->editor().OrderType(), 5101);
   QCOMPARE(w->Header()->GetItem(QStringLiteral("certno"))->Text(), QStringLiteral("1"));
@@ -180,6 +189,58 @@ void TestVoucherRoad::voucherIsSavedOnlyBalanced() {
   QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Sum(CreditMoney) From CW_CertDetail Where BillCode=?"), {code})
                .toDouble(),
            1200.0);
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// 1405 and 2202 typed into 科目编码 left 科目名称 empty on the screen and in
+// CW_CertDetail.SubName, and opening a stored voucher logged "no such
+// table: CW_CertFJ". The money cells take typing after a single click.
+void TestVoucherRoad::typedAccountCodesKeepTheirNames() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QPointer<dlgOrder> w = OpenNewVoucher();
+  QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
+  const QString code = w->CodeBox()->text();
+  grid::FlexGrid& g = *w->LineGrid();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  const int first = g.FixedRows(), second = first + 1;
+  using testsupport::OpenEditor;
+  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "SubCode"), QStringLiteral("1405"), OpenEditor::Typing));
+  QCOMPARE(Cell(*w, first, "SubName"), QStringLiteral("库存商品"));
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing));
+  QCOMPARE(Cell(*w, second, "SubName"), QStringLiteral("应付账款"));
+  // A code the chart does not hold names no account.
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("9999"), OpenEditor::Typing));
+  QCOMPARE(Cell(*w, second, "SubName"), QString());
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing));
+  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "DebitMoney"), QStringLiteral("144"), OpenEditor::Typing));
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "CreditMoney"), QStringLiteral("144"), OpenEditor::Typing));
+  QCOMPARE(core::Decimal::LeadingNumber(Cell(*w, first, "DebitMoney")).toString(), QStringLiteral("144"));
+  QCOMPARE(core::Decimal::LeadingNumber(Cell(*w, second, "CreditMoney")).toString(), QStringLiteral("144"));
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.data()));
+  QTest::keyClick(w.data(), Qt::Key_F9);
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QStringList stored;
+  for (const char* sub : {"1405", "2202"})
+    stored << ShellFixture::scalar(QStringLiteral("Select SubName From CW_CertDetail Where BillCode=? And SubCode=?"),
+                                   {code, QString::fromLatin1(sub)})
+                  .toString();
+  QCOMPARE(stored, (QStringList{QStringLiteral("库存商品"), QStringLiteral("应付账款")}));
+  // The stored voucher opened again: its names, and its attachments read without a fault.
+  QVERIFY(ClickToolbarAction(*w, QStringLiteral("Add")));
+  QVERIFY(ClickToolbarAction(*w, QStringLiteral("Pre")));
+  QCOMPARE(w->CodeBox()->text(), code);
+  QCOMPARE(Cell(*w, first, "SubName"), QStringLiteral("库存商品"));
+  QFile log(platform::ProgramFolder() + QStringLiteral("/Log/ErrorOper.log"));
+  const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+  QVERIFY2(!logged.contains(QStringLiteral("CW_CertFJ")), qPrintable(logged));
   w->editor().SetChanged(false);
   w->close();
 }
