@@ -94,6 +94,10 @@ void dlgOrder::buildUi() {
       connect(a, &QAction::triggered, this, [this, k] { tbrTop_ButtonMenuClick(k); });
     }
     actions_[button]->setMenu(menu);
+    // A drop-down button: its arrow opens the menu with one click, the
+    // button itself runs its own command.
+    if (auto* b = qobject_cast<QToolButton*>(bar_->widgetForAction(actions_[button])))
+      b->setPopupMode(QToolButton::MenuButtonPopup);
     return menu;
   };
   addMenu(QStringLiteral("Oper"), {{"exec", "执行"}, {"unexec", "反执行"}, {"execf", "引用完成"}, {"unexecf", "反引用"}});

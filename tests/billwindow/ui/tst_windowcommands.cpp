@@ -17,6 +17,10 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QStyleOptionToolButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "billwindow/helpers/EditorFixture.h"
@@ -68,6 +72,7 @@ class TestWindowCommands : public QObject {
   void cleanupTestCase() { params::gKeyEnter = 0; }
   void optionsAndPlaceAreKeptPerKind();
   void operationMenuOffersTheFollowUpBills();
+  void operationMenuOpensWithOneClickOnItsArrow();
   void referenceButtonFollowsTheKind_data();
   void referenceButtonFollowsTheKind();
   void customersDiscountReachesTheLines();
@@ -159,6 +164,44 @@ void TestWindowCommands::operationMenuOffersTheFollowUpBills() {
   QCOMPARE(captions, (QStringList{"执行", "反执行", "引用完成", "反引用", "生成采购退货单"}));
   QCOMPARE(w->Action("Oper")->toolTip(), QStringLiteral("反审核单据"));
   QCOMPARE(w->Action("SaveAdd")->toolTip(), QStringLiteral("保存当前单据并增加一个新的单据"));
+  w->close();
+}
+
+// One click on 操作 of a saved bill ran its first item, 反执行, at once: the
+// drop-down opened only when the button was held down. Its arrow now opens
+// the menu with one click, and nothing runs until an entry is chosen.
+void TestWindowCommands::operationMenuOpensWithOneClickOnItsArrow() {
+  const QString code = QStringLiteral("OPER1");
+  QVERIFY(bwtest::StoredBill(b_, 31, code));
+  QVERIFY(b_.db().Execute(QStringLiteral("Update JXC_IOCK Set FlagE=1 Where Code=?"), {code}));
+  testsupport::ScriptedPrompter prompter;
+  QPointer<dlgOrder> w = Ready(bwtest::OpenStoredBill(b_, 31, code, 3));
+  QAction* oper = w->Action("Oper");
+  QVERIFY(oper && oper->isVisible() && oper->isEnabled());
+  QToolButton* button = nullptr;
+  for (QToolBar* bar : w->findChildren<QToolBar*>())
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(oper)); b && b->isVisible()) button = b;
+  QVERIFY(button);
+  QStyleOptionToolButton option;
+  option.initFrom(button);
+  option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+  option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+  const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button);
+  QVERIFY(arrow.isValid());
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) shown << a->text();
+      menu->close();
+    }
+  });
+  QTest::mouseClick(button, Qt::LeftButton, {}, arrow.center());
+  QTRY_VERIFY(!shown.isEmpty());
+  QCOMPARE(shown.mid(0, 4), (QStringList{"执行", "反执行", "引用完成", "反引用"}));
+  // Nothing ran: the bill is still executed, and nobody was told anything.
+  QCOMPARE(b_.db().Scalar(QStringLiteral("Select FlagE From JXC_IOCK Where Code=?"), {code}).toInt(), 1);
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(u'|')));
   w->close();
 }
 
