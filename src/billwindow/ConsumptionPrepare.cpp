@@ -103,6 +103,15 @@ TileLine tileOnly(const QString& code, const QString& billCode) {
   return TileLine{code, {}, {}, billCode, {}, {}, {}, {}, {}, {}};
 }
 
+// The group table of a tiles' table (the tiles' 类别); empty for another table.
+QString tileGroupTable(const QString& itemTable) {
+  static const QHash<QString, QString> groups = {{QStringLiteral("Hotel"), QStringLiteral("Hotel_Group")},
+                                                 {QStringLiteral("YL_SP"), QStringLiteral("YL_SPGroup")},
+                                                 {QStringLiteral("YL_Hotel"), QStringLiteral("YL_HotelGroup")},
+                                                 {QStringLiteral("CY_Table"), QStringLiteral("CY_TableGroup")}};
+  return groups.value(itemTable);
+}
+
 // The read of the rows of the table with that value in the column (a valid
 // table name).
 Together rowRead(const QString& table, const QString& column, const QString& value) {
@@ -466,11 +475,17 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
       QStringLiteral("Select G.BillCode From %1 AS G Where G.State=? And G.BillCode<>'' And ((%2 And (G.ID=? Or "
                      "G.ParentID=?)) Or (Not %2 And (G.ID=? Or G.ParentID=?)))")
           .arg(items, leads);
+  // The tiles' names and groups come along for the list of the bills settled.
+  const QString groups = tileGroupTable(bill.itemTable);
+  const QString tileGroup = groups.isEmpty() ? QStringLiteral("'' As tv_group") : QStringLiteral("TG.Name As tv_group");
+  const QString tileGroupJoin =
+      groups.isEmpty() ? QString() : QStringLiteral(" Left Join %1 AS TG On TG.ID=T.ObjID").arg(groups);
   std::vector<Together> batch{
-      {QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, B.* "
-                      "From %1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode "
+      {QStringLiteral("Select T.ID As tv_tile, T.ParentID As tv_parent, T.Code As tv_code, T.BillCode As tv_bill, "
+                      "T.Name As tv_name, %2, B.* "
+                      "From (%1 AS T Left Join Hotel_BKKD AS B On B.BillCode=T.BillCode)%3 "
                       "Where T.State=? And (T.ID=? Or T.ParentID=? Or T.ID=? Or T.ParentID=?) Order By T.ObjID, T.OrderNo")
-           .arg(items),
+           .arg(items, tileGroup, tileGroupJoin),
        {open, mainAsked, mainAsked, ownID, ownID},
        true},
       linesRead(groupBills, {open, mainAsked, open, mainAsked, mainAsked, mainAsked, open, ownID, ownID})};
@@ -485,6 +500,7 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
     QString code, billCode;
   };
   std::vector<Row> rows;
+  QHash<QString, std::pair<QString, QString>> names;  // tile code: its name and its group's
   QSet<int> tilesSeen;
   QSet<QString> billsSeen;  // bill rows by ID
   QHash<QString, rooms::charging::StoredTotals> stored;
@@ -495,6 +511,7 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
       tilesSeen.insert(id);
       rows.push_back({id, int(rs->Int(QStringLiteral("tv_parent"))), rs->Text(QStringLiteral("tv_code")),
                       rs->Text(QStringLiteral("tv_bill"))});
+      names.insert(rows.back().code, {rs->Text(QStringLiteral("tv_name")), rs->Text(QStringLiteral("tv_group"))});
     }
     if (rs->IsNull(QStringLiteral("BillCode"))) continue;
     const QString code = rs->Text(QStringLiteral("BillCode"));
@@ -550,19 +567,58 @@ std::optional<bool> prepareOpenGroup(params::AccountSession& session, DeskBill& 
     w.TotalSumHK = rs->Dec(QStringLiteral("tv_hk"));
     bill.preparedLines = Decimal::FromVariant(rs->Field(QStringLiteral("tv_lines")));
   }
-  for (const GroupBill& g : group) bill.tiles.push_back(tileOnly(g.code, g.billCode));
+  for (const GroupBill& g : group) {
+    TileLine t = tileOnly(g.code, g.billCode);
+    t.name = names.value(g.code).first;
+    t.groupName = names.value(g.code).second;
+    bill.tiles.push_back(t);
+  }
   takeLines(*rs, bill);
   applyCharged(charged, bill.lines);
   return true;
+}
+
+// The names of the listed tiles and of their groups (名称, 类别), read from
+// the tiles' table where the list has none: the checkout's and the merge's
+// lists name what they list. A failed read leaves them as they were.
+void nameTiles(core::DbTool& db, const QString& itemTable, std::vector<TileLine>& tiles) {
+  const QString group = tileGroupTable(itemTable);
+  if (group.isEmpty()) return;
+  QStringList marks;
+  QVariantList codes;
+  for (const TileLine& t : tiles)
+    if (!t.name || t.name->isEmpty() || t.groupName.isEmpty()) {
+      marks << QStringLiteral("?");
+      codes << t.code;
+    }
+  if (codes.isEmpty()) return;
+  const core::RecordsetPtr rs = db.OpenRecordset(
+      QStringLiteral("Select T.Code, T.Name, G.Name As tv_group From %1 T Left Join %2 G On G.ID=T.ObjID Where T.Code In (%3)")
+          .arg(itemTable, group, marks.join(QLatin1Char(','))),
+      codes);
+  if (!rs) return;
+  for (; !rs->Eof(); rs->MoveNext())
+    for (TileLine& t : tiles) {
+      if (t.code != rs->Text(QStringLiteral("Code"))) continue;
+      if (!t.name || t.name->isEmpty()) t.name = rs->Text(QStringLiteral("Name"));
+      if (t.groupName.isEmpty()) t.groupName = rs->Text(QStringLiteral("tv_group"));
+    }
 }
 
 // Open main tiles and the tiles attached to each (a split offers only the
 // groups, a merge every other open main tile).
 bool loadOffered(params::AccountSession& session, DeskBill& bill, bool split) {
   core::DbTool& db = session.db();
+  // Each tile with its name and its group's (类别), as the lists show them.
+  const QString groups = tileGroupTable(bill.itemTable);
   core::RecordsetPtr rs = db.OpenRecordset(
-      QStringLiteral("Select ID, Code, Name, BillCode, ParentID From %1 Where State=? Order By ObjID, OrderNo")
-          .arg(bill.itemTable),
+      groups.isEmpty()
+          ? QStringLiteral("Select ID, Code, Name, BillCode, ParentID, '' As tv_group From %1 Where State=? "
+                           "Order By ObjID, OrderNo")
+                .arg(bill.itemTable)
+          : QStringLiteral("Select T.ID, T.Code, T.Name, T.BillCode, T.ParentID, G.Name As tv_group From %1 T "
+                           "Left Join %2 G On G.ID=T.ObjID Where T.State=? Order By T.ObjID, T.OrderNo")
+                .arg(bill.itemTable, groups),
       {Code(rooms::TileState::Open)});
   if (!rs) return false;
   struct Row {
@@ -573,6 +629,7 @@ bool loadOffered(params::AccountSession& session, DeskBill& bill, bool split) {
   for (; !rs->Eof(); rs->MoveNext()) {
     TileLine t = tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode")));
     t.name = rs->Text(QStringLiteral("Name"));
+    t.groupName = rs->Text(QStringLiteral("tv_group"));
     rows.push_back({int(rs->Int(QStringLiteral("ID"))), int(rs->Int(QStringLiteral("ParentID"))), t});
   }
   for (const Row& main : rows) {
@@ -735,11 +792,10 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
         bill.totalEditable = w.FlagF == 3;
         w.JSState.clear();
         w.GZMoney = 0;
-        core::RecordsetPtr rs = session.db().OpenRecordset(
-            QStringLiteral("Select Code, BillCode From Hotel_BKKD Where RelBillCode=? Order By Code"), {tile.BillCode});
-        ok = rs != nullptr;
-        for (; rs && !rs->Eof(); rs->MoveNext())
-          bill.tiles.push_back(tileOnly(rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("BillCode"))));
+        const auto settledBills = rooms::mdlHotel::SettledBills(session.db(), tile.BillCode);
+        ok = settledBills.has_value();
+        for (const rooms::mdlHotel::GroupBill& b : settledBills.value_or(std::vector<rooms::mdlHotel::GroupBill>{}))
+          bill.tiles.push_back(tileOnly(b.code, b.billCode));
         bill.status = QStringLiteral("结账单号：") + tile.BillCode;
       } else if (std::optional<bool> read = topUps ? std::nullopt : prepareOpenGroup(session, bill, tile, proposed)) {
         ok = *read;
@@ -812,6 +868,10 @@ bool PrepareDeskBill(params::AccountSession& session, core::DbTool& sysDb, int o
     default: break;
   }
   if (!ok) kConsumptionPrepareLog.Error(QStringLiteral("LoadOrderEx"), QStringLiteral("MSGID=%1").arg(msgID), session.db().LastError());
+  if (ok && (Op(msgID) == Op::Checkout || Op(msgID) == Op::Merge || Op(msgID) == Op::Split)) {
+    nameTiles(session.db(), bill.itemTable, bill.tiles);
+    nameTiles(session.db(), bill.itemTable, bill.offered);
+  }
   w.BillMan = session.user().name;
   return ok;
 }
@@ -821,8 +881,15 @@ QString AddDeskTile(params::AccountSession& session, DeskBill& bill, const QStri
     if (t.code == code) return QStringLiteral("该") + bill.word + QStringLiteral("已经选择！");
   if (!core::DbTool::IsValidIdentifier(bill.itemTable)) return {};
   DrawOpeningIdAhead(session, bill);
+  // The tile with its group's name (its 类别 in the list).
+  const QString items = core::DbTool::QuoteIdentifier(bill.itemTable);
+  const QString groups = tileGroupTable(bill.itemTable);
   core::RecordsetPtr rs = session.db().OpenRecordset(
-      QStringLiteral("Select * From %1 Where Code=?").arg(core::DbTool::QuoteIdentifier(bill.itemTable)), {code});
+      groups.isEmpty() ? QStringLiteral("Select * From %1 Where Code=?").arg(items)
+                       : QStringLiteral("Select T.*, G.Name As GroupName From %1 T Left Join %2 G On G.ID=T.ObjID "
+                                        "Where T.Code=?")
+                             .arg(items, groups),
+      {code});
   if (!rs || rs->Eof()) return {};
   rooms::clsHotel tile;
   tile.Serial(true, *rs);

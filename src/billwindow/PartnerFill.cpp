@@ -55,7 +55,9 @@ HeaderValues CustomerHeaderValues(core::Recordset& rs) {
                      {"Custom2", "CrmCust2"},
                      {"EmpMan", "BillMan"},
                      {"CorpFax", "CorpFax"},
-                     {"CustomerCode", "Code"}});
+                     {"CustomerCode", "Code"},
+                     // A member's stored value, where the header shows it (the checkout).
+                     {"TotalJE", "TotalJE"}});
 }
 
 HeaderValues VendorHeaderValues(core::Recordset& rs) {

@@ -17,6 +17,9 @@ void SetCaption(FlexGridModel& g, int c, const QString& caption) {
   for (int r = 0; r < rows && r < g.Rows(); ++r) g.setTextMatrix(r, c, caption);
 }
 
+// The header row of a caption broken in two ("审核" CR "通过").
+constexpr int kTwoLineCaptionTwips = 600;
+
 struct AuthCol {
   const char* key;
   QString caption;
@@ -77,6 +80,12 @@ void GridAddAuthCols(FlexGridModel& g, int authState) {
     g.setColAlignment(n, AlignCenterCenter);
     g.setColPosition(n, 1);
   }
+  // Captions of two lines ("审核" over "通过") need a header row of two lines,
+  // as the layout settings give one.
+  bool twoLines = false;
+  for (const AuthCol& a : cols) twoLines = twoLines || a.caption.contains(QLatin1Char('\r'));
+  for (int r = 0; twoLines && r < g.FixedRows() && r < g.Rows(); ++r)
+    if (g.RowHeight(r) < kTwoLineCaptionTwips) g.setRowHeight(r, kTwoLineCaptionTwips);
 }
 
 void GridShowAuthSubmit(FlexGridModel& g, bool hide) {

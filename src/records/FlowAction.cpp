@@ -187,7 +187,7 @@ bool WriteAction(core::DbTool& db, const ApprovalAction& a, const Plan& p, const
   if (!UpdateRow(db, table, rec, a.record)) return false;
   const WorkState state{p.stepName, p.newStep, user, p.result, p.state, p.next, now};
   if (!AddEditOAAuth(db, table, a.record, a.caption, a.dbid, a.flow, progress, &state)) return false;
-  return p.state != kFinished || SaveAuthInfoOneAfter(db, a.dbid, table, a.record);
+  return p.state != kFinished || SaveAuthInfoOneAfter(db, a.dbid, table, a.record, now, user);
 }
 
 }  // namespace

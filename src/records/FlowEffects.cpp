@@ -3,6 +3,7 @@
 #include "core/ModuleLog.h"
 #include "core/db/DbTool.h"
 #include "core/db/Recordset.h"
+#include "platform/Clock.h"
 #include "records/ContractTotals.h"
 
 namespace records {
@@ -70,7 +71,8 @@ QList<qint64> WholeNumberList(const QString& list, bool* ok) {
   return out;
 }
 
-bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint64 record) {
+bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint64 record, const QDateTime& now,
+                          const QString& user) {
   bool ok = true;
   switch (dbid) {
     case 4249: {
@@ -107,8 +109,15 @@ bool SaveAuthInfoOneAfter(core::DbTool& db, int dbid, const QString& table, qint
     default:
       break;
   }
-  if (ok && (table == QLatin1String("JXC_Order") || table == QLatin1String("JXC_IOCK")))
-    ok = db.Execute(QStringLiteral("Update %1 Set CheckFlag = 1 Where ID = ?").arg(table), {record});
+  if (ok && (table == QLatin1String("JXC_Order") || table == QLatin1String("JXC_IOCK"))) {
+    // Audited with its date (and auditor), never a bare flag an unaudit by
+    // the same user could not match.
+    const QDateTime when = now.isValid() ? now : platform::Now();
+    ok = user.isEmpty()
+             ? db.Execute(QStringLiteral("Update %1 Set CheckFlag = 1, AuthDate = ? Where ID = ?").arg(table), {when, record})
+             : db.Execute(QStringLiteral("Update %1 Set CheckFlag = 1, AuthDate = ?, AuthMan = ? Where ID = ?").arg(table),
+                          {when, user, record});
+  }
   if (!ok) kFlowEffectsLog.Error(QStringLiteral("SaveAuthInfoOneAfter"), table, db.LastError());
   return ok;
 }

@@ -22,7 +22,9 @@ int CommandIdOfKey(const QString& key) {
 std::optional<QList<IconPlace>> LoadIconPlaces(core::DbTool& sys, const QString& table, int page) {
   if (!core::DbTool::IsValidIdentifier(table)) return std::nullopt;
   const core::RecordsetPtr rs = sys.OpenRecordset(
-      QStringLiteral("Select * From %1 Where CurPage=?").arg(core::DbTool::QuoteIdentifier(table)), {page});
+      // In their places' order, row by row: the page lays them out in that order.
+      QStringLiteral("Select * From %1 Where CurPage=? Order By [Top], [Left], No").arg(core::DbTool::QuoteIdentifier(table)),
+      {page});
   if (!rs) return std::nullopt;
   QList<IconPlace> places;
   for (; !rs->Eof(); rs->MoveNext())

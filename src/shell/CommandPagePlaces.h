@@ -26,7 +26,7 @@ struct IconPlace {
 // The command id at the start of a key: "1221K" gives 1221, no digits give 0.
 int CommandIdOfKey(const QString& key);
 
-// The rows of a page in the table's order; nullopt when the table name is no
+// The rows of a page in their places' order (row by row); nullopt when the table name is no
 // valid name or the rows cannot be read.
 std::optional<QList<IconPlace>> LoadIconPlaces(core::DbTool& sys, const QString& table, int page);
 // Replaces the page's rows by the icons (No = the place in the list, from

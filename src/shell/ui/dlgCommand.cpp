@@ -36,6 +36,8 @@ PlaceList::PlaceList(QWidget* parent) : QListWidget(parent) {
   setMovement(QListView::Static);
   setIconSize(QSize(32, 32));
   setGridSize(QSize(96, 72));
+  // The icons follow the page's width: a wide page shows them all, none cut.
+  setResizeMode(QListView::Adjust);
   setWordWrap(true);
   setMouseTracking(true);
   viewport()->setCursor(Qt::PointingHandCursor);

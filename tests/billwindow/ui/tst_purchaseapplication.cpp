@@ -273,6 +273,9 @@ void TestPurchaseApplication::applicationPassesItsFlowAndIsListed() {
   QTRY_VERIFY(!w);
   QCOMPARE(Text(header.arg("AuthStatus"), {code}), QStringLiteral("办理审结"));
   QCOMPARE(Text(header.arg("CheckFlag"), {code}), QStringLiteral("1"));
+  // Audited with its date and auditor (the date used to stay empty).
+  QVERIFY(!Text(header.arg("AuthDate"), {code}).isEmpty());
+  QCOMPARE(Text(header.arg("AuthMan"), {code}), kAdmin);
   QVERIFY(!OpenToApprove(code));
 
   // 采购申请查询 lists the application with its state.

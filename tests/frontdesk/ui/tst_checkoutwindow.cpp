@@ -189,6 +189,8 @@ class TestCheckoutWindow : public QObject {
   void roomTakenAsALineIsFreedWithItsCard();
   void cardBillSettledAgainInCashCreditsTheCard_data() { testsupport::AddEngineRows(); }
   void cardBillSettledAgainInCashCreditsTheCard();
+  void memberCardShowsTheMemberAndHisBalanceBeforeOK_data() { testsupport::AddEngineRows(); }
+  void memberCardShowsTheMemberAndHisBalanceBeforeOK();
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed_data() { testsupport::AddEngineRows(); }
   void onAccountBillCorrectedFromTheHistoryCollectsWhatIsOwed();
   void settledBillDeletedFromTheHistoryHandsTheDepositBack_data() { testsupport::AddEngineRows(); }
@@ -430,6 +432,30 @@ void TestCheckoutWindow::roomTakenAsALineIsFreedWithItsCard() {
   QVERIFY2(r.b.scalar("Select State From YL_SP Where Code='A001'").toInt() == 0, qPrintable(prompter.lastMessage()));
   QCOMPARE(r.b.scalar("Select State From YL_Hotel Where Code='K1'").toInt(), 0);
   QCOMPARE(r.b.scalar("Select BillCode From YL_Hotel Where Code='K1'").toString(), QString());
+}
+
+// A member card at checkout (its number typed into 会员卡号, Enter) showed
+// neither the member nor his stored value before OK: the checkout shows
+// them, locked, beside the amounts.
+void TestCheckoutWindow::memberCardShowsTheMemberAndHisBalanceBeforeOK() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QLineEdit* card = headerBox(*w, QStringLiteral("customercode"));
+  QLineEdit* member = headerBox(*w, QStringLiteral("customer"));
+  QLineEdit* balance = headerBox(*w, QStringLiteral("totalje"));
+  QVERIFY(card && member && balance);
+  QVERIFY(member->isReadOnly() || !member->isEnabled());
+  QVERIFY(balance->isReadOnly() || !balance->isEnabled());
+  card->setFocus();
+  QTest::keyClicks(card, QStringLiteral("8001"));
+  QTest::keyClick(card, Qt::Key_Return);
+  QCOMPARE(member->text(), QStringLiteral("王先生"));
+  QCOMPARE(core::Decimal::LeadingNumber(balance->text()).toString(), QStringLiteral("2000"));
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(u'|')));
+  w->editor().SetChanged(false);
+  w->close();
 }
 
 // A card-paid bill settled again in cash without its member used to leave

@@ -106,6 +106,21 @@ dlgOrder* openAtItsOwnSize(desktest::DeskWindows& r, int op, const QString& tile
   return r.board(op, tile);
 }
 
+// The pixels a line edit leaves for its text (its contents less the line
+// edit's own margins, two pixels a side, and any text margins) against the
+// pixels its text needs; empty when the whole text shows.
+QString cutText(QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const QRect inside = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  const QMargins margins = box->textMargins();
+  const int room = inside.width() - 4 - margins.left() - margins.right();
+  const int needed = box->fontMetrics().horizontalAdvance(box->text());
+  if (room >= needed) return {};
+  return QStringLiteral("%1 \"%2\": %3 px for %4 px").arg(box->objectName(), box->text()).arg(room).arg(needed);
+}
+
 }  // namespace
 
 class TestDeskBills : public QObject {
@@ -143,6 +158,10 @@ class TestDeskBills : public QObject {
   void mergedCheckoutShowsTheChosenBillsLines();
   void checkoutHeaderShowsWholeValues_data() { testsupport::AddEngineRows(); }
   void checkoutHeaderShowsWholeValues();
+  void bookingAndOpeningShowWholeDates_data();
+  void bookingAndOpeningShowWholeDates();
+  void checkoutAndMergeListsNameTheirTiles_data() { testsupport::AddEngineRows(); }
+  void checkoutAndMergeListsNameTheirTiles();
   void checkoutStaysOnTheScreenWhenAPaymentKindIsTicked_data() { testsupport::AddEngineRows(); }
   void checkoutStaysOnTheScreenWhenAPaymentKindIsTicked();
 
@@ -215,7 +234,7 @@ void TestDeskBills::boardOpensTheBillInItsDeskMode() {
 
 // The receipt of a checkout used to print empty: the window asked the
 // ordinary bills' tables for the settlement and the settlement's code for
-// the lines.
+// the lines. Its 实收金额 then printed the amount due (114 for 200 paid).
 void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
   DESK_OPEN(r);
   testsupport::ScriptedPrompter prompter;
@@ -258,6 +277,9 @@ void TestDeskBills::cashCheckoutReceiptShowsTheBill() {
        {QStringLiteral("结账单"), QStringLiteral("手牌：A001"), QStringLiteral("单号：") + settlement, QStringLiteral("桑拿"),
         QStringLiteral("头部按摩"), QStringLiteral("苏打水"), QStringLiteral("114.00"), QStringLiteral("付款方式：现金")})
     QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+  // What the guest handed over and his change, under their own words.
+  const QRegularExpression received(QStringLiteral("实收金额\\s*200\\.00")), changeBack(QStringLiteral("找零\\s*86\\.00"));
+  QVERIFY2(text.contains(received) && text.contains(changeBack), qPrintable(text));
 }
 
 void TestDeskBills::reservationTickedInThePickListOpensItsBill() {
@@ -572,19 +594,8 @@ void TestDeskBills::checkoutHeaderShowsWholeValues() {
     const QString text = b.box->text();
     if (!b.value.isEmpty()) QCOMPARE(text, b.value);
     QVERIFY2(!text.isEmpty(), qPrintable(b.box->objectName()));
-    // The room for text inside the box: its contents less the line edit's
-    // own margins (two pixels a side) and any text margins.
-    QStyleOptionFrame option;
-    option.initFrom(b.box);
-    option.lineWidth = b.box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, b.box);
-    const QRect inside = b.box->style()->subElementRect(QStyle::SE_LineEditContents, &option, b.box);
-    const QMargins margins = b.box->textMargins();
-    const int room = inside.width() - 4 - margins.left() - margins.right();
-    const int needed = b.box->fontMetrics().horizontalAdvance(text);
-    QVERIFY2(room >= needed, qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4 px")
-                                            .arg(b.box->objectName(), text)
-                                            .arg(room)
-                                            .arg(needed)));
+    const QString cut = cutText(b.box);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
   }
   // The settlement's own number.
   QVERIFY2(boxes[0].box->text().startsWith(QStringLiteral("SPJZ2026")), qPrintable(boxes[0].box->text()));
@@ -592,6 +603,71 @@ void TestDeskBills::checkoutHeaderShowsWholeValues() {
            qPrintable(boxes[1].box->text()));
   w->editor().SetChanged(false);
   w->close();
+}
+
+void TestDeskBills::bookingAndOpeningShowWholeDates_data() {
+  QTest::addColumn<int>("engine");
+  QTest::addColumn<int>("op");
+  QTest::addColumn<QString>("tile");
+  // The layout is the engine's no more than the screen's: one engine.
+  QTest::newRow("booking") << 0 << 1163 << QStringLiteral("A006");
+  QTest::newRow("opening") << 0 << 1162 << QStringLiteral("A006");
+}
+
+// 到达时间 and 离开时间 of a booking or an opening showed their dates cut
+// ("026-12-18 09:12:29"): the boxes hold the whole date and time now.
+void TestDeskBills::bookingAndOpeningShowWholeDates() {
+  QFETCH(int, op);
+  QFETCH(QString, tile);
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  dlgOrder* w = openAtItsOwnSize(r, op, tile);
+  QVERIFY(w);
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  for (const char* field : {"begindate", "enddate"}) {
+    QLineEdit* box = nullptr;
+    for (QLineEdit* b : w->findChild<QWidget*>(QStringLiteral("frameFields"))->findChildren<QLineEdit*>())
+      if (b->objectName().endsWith(QLatin1String(field), Qt::CaseInsensitive) && b->isVisible()) box = b;
+    QVERIFY2(box && !box->text().isEmpty(), field);
+    const QString cut = cutText(box);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut));
+  }
+  w->editor().SetChanged(false);
+  w->close();
+}
+
+// The checkout's list of the bills it settles and the merge's lists of
+// tiles showed each tile's code with 名称 and 类别 empty.
+void TestDeskBills::checkoutAndMergeListsNameTheirTiles() {
+  DESK_OPEN(r);
+  testsupport::ScriptedPrompter prompter;
+  const auto named = [&](grid::FlexGrid& g, const QString& code) {
+    const int row = tileRow(g, code);
+    const QString name = row > 0 ? g.TextMatrix(row, g.ColIndex(QStringLiteral("Name"))) : QString();
+    const QString group = row > 0 ? g.TextMatrix(row, g.ColIndex(QStringLiteral("GroupName"))) : QString();
+    return name + QLatin1Char('/') + group;
+  };
+  const auto expected = [&](const char* code) {
+    return r.b.scalar("Select T.Name From YL_SP T Where T.Code=?", {QString::fromLatin1(code)}).toString() +
+           QLatin1Char('/') +
+           r.b.scalar("Select G.Name From YL_SP T, YL_SPGroup G Where G.ID=T.ObjID And T.Code=?",
+                      {QString::fromLatin1(code)})
+               .toString();
+  };
+  QVERIFY(!expected("A001").endsWith(QLatin1Char('/')));
+  dlgOrder* w = r.board(1166, QStringLiteral("A001"));
+  QVERIFY(w);
+  QCOMPARE(named(*w->LeftGrid(), QStringLiteral("A001")), expected("A001"));
+  w->editor().SetChanged(false);
+  w->close();
+  QTRY_VERIFY(!r.bill || !r.bill->isVisible());
+  w = r.board(1167, QStringLiteral("A001"));
+  QVERIFY(w);
+  QCOMPARE(named(*w->LineGrid(), QStringLiteral("A001")), expected("A001"));
+  QCOMPARE(named(*w->LeftGrid(), QStringLiteral("A002")), expected("A002"));
+  w->editor().SetChanged(false);
+  w->close();
+  QVERIFY2(prompter.messageTexts().isEmpty(), qPrintable(prompter.messageTexts().join(u'|')));
 }
 
 // Ticking a payment kind in the checkout shows its boxes (the on-account

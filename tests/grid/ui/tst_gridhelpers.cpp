@@ -83,6 +83,7 @@ class TestGridHelpers : public QObject {
   void shortNames();
   void sizeColumns();
   void approvalColumnsAndMarks();
+  void approvalCaptionsShowBothLines();
   void copyRowsIntoABill_data() { testsupport::AddEngineRows(); }
   void copyRowsIntoABill();
   void pickRowsBetweenLists();
@@ -355,6 +356,22 @@ void TestGridHelpers::approvalColumnsAndMarks() {
   QVERIFY(m.Cell(CellPicture, 1, 0, 1, 0).isValid());
   mdlGridEx::GridSetMarkPicture(m, 1, 2);
   QVERIFY(!m.Cell(CellPicture, 1, 0, 1, 0).isValid());
+}
+
+// The approval list's captions "审核" CR "通过" / "未通过" / "建议" stood in a
+// header of one line, both lines cut (待我审批): the header holds both now.
+void TestGridHelpers::approvalCaptionsShowBothLines() {
+  FlexGrid g;
+  g.setCols(3);
+  g.setColKey(1, QStringLiteral("A"));
+  g.setColKey(2, QStringLiteral("B"));
+  mdlGridEx::GridAddAuthCols(g, 1);
+  g.resize(600, 200);
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  const int lines = 2 * g.fontMetrics().lineSpacing();
+  const int header = g.CellRect(0, g.ColIndex(QStringLiteral("@AuthPass"))).height();
+  QVERIFY2(header >= lines, qPrintable(QStringLiteral("%1 px for %2").arg(header).arg(lines)));
 }
 
 void TestGridHelpers::copyRowsIntoABill() {

@@ -452,6 +452,8 @@ class TestModulesRoad : public QObject {
   void accrualListAndRentalUnits();
   void aMemberTopUpRaisesTheBalance_data() { testsupport::AddEngineRows(); }
   void aMemberTopUpRaisesTheBalance();
+  void quickFindMembersChangeInTheirForm_data() { testsupport::AddEngineRows(); }
+  void quickFindMembersChangeInTheirForm();
   void topUpStoredAtMidnightAndOldBalanceShown_data() { testsupport::AddEngineRows(); }
   void topUpStoredAtMidnightAndOldBalanceShown();
   void recordsAddedFromThePageIcons_data() { testsupport::AddEngineRows(); }
@@ -731,6 +733,32 @@ void TestModulesRoad::aMemberTopUpRaisesTheBalance() {
   QVERIFY(modroad::ClickPropButton(*members, QStringLiteral("Add")));
   QVERIFY2(editors.allUsed(), qPrintable(prompter.lastMessage()));
   QCOMPARE(RowShown("Select TotalJE, TotalJF From Member Where ID = 9961"), QStringLiteral("300/30"));
+  modroad::CloseList(members);
+}
+
+// 修改 on the F3 member list (会员查询) said "系统无相关设置配置，请检查系统
+// 文件或者重新配置！": that list had no entry form. The member opens in the
+// member's form there, and a change is saved.
+void TestModulesRoad::quickFindMembersChangeInTheirForm() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(programOn(engine));
+  QVERIFY(ShellFixture::exec("Insert Into Member (ID, Code, Name, MemCardType, TotalJE, TotalJF) "
+                             "Values (9963, 'M903', '郑十一', '储值卡', 0, 0)"));
+  shell::frmMain::Instance()->Execute(1161, QString());
+  doclist::frmDocument* members = modroad::ListOf(4018);
+  QVERIFY2(members, qPrintable(prompter.lastMessage()));
+  QVERIFY(modroad::ClickRecord(*members, QStringLiteral("M903")));
+  modroad::EditorAnswers editors;
+  editors.then([](dlgInputEx& e) {
+    QCOMPARE(modroad::FieldText(e, "Name"), QStringLiteral("郑十一"));
+    QVERIFY(modroad::TypeField(e, "Phone", "13900000003"));
+    QVERIFY(modroad::PressOK(e));
+  });
+  QVERIFY(modroad::ClickListButton(*members, QStringLiteral("Edit")));
+  QVERIFY2(editors.allUsed(), qPrintable(prompter.messageTexts().join(u'|')));
+  QCOMPARE(RowShown("Select Phone From Member Where ID = 9963"), QStringLiteral("13900000003"));
   modroad::CloseList(members);
 }
 

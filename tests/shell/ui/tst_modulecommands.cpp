@@ -3,6 +3,8 @@
 // window of an action is not there yet, and the page with its icons, its
 // reports, its arrange mode and the places it writes back.
 
+#include <algorithm>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -58,6 +60,7 @@ class TestModuleCommands : public QObject {
   void reportParents_data();
   void reportParents();
   void commandPageShowsItsIconsAndKeepsTheirPlaces();
+  void commandPageShowsEveryIconWholeInItsOrder();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -241,6 +244,33 @@ void TestModuleCommands::commandPageShowsItsIconsAndKeepsTheirPlaces() {
   QCOMPARE(core::gDbSys->Scalar(QStringLiteral("Select Max(No) From ListViewPos Where CurPage=16")).toInt(), 21);
   mdlNav::ShowCommandPage(18, QStringLiteral("物资管理"));
   QVERIFY(w->GetActiveFormByName(QStringLiteral("dlgCommand")));
+}
+
+// The 采购管理 page laid its icons out three to a row whatever its width,
+// in the order the rows were stored: on a 1366×768 screen the last row's
+// labels were cut by the pane. They fill the width now, row by row as
+// their places say (商品资料 first), every one whole.
+void TestModuleCommands::commandPageShowsEveryIconWholeInItsOrder() {
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(f_->start());
+  QVERIFY(f_->loginAs(QStringLiteral("Admin")));
+  frmMain* w = frmMain::Instance();
+  w->resize(1366, 768);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  w->Execute(1175, QStringLiteral("商品管理"));
+  auto* page = qobject_cast<dlgCommand*>(w->GetActiveFormByName(QStringLiteral("dlgCommand")));
+  QVERIFY(page);
+  auto* nav = page->findChild<PlaceList*>(QStringLiteral("lstNav"));
+  QVERIFY(nav && nav->count() == 21);
+  QCOMPARE(nav->item(0)->text(), QStringLiteral("商品资料"));
+  QTRY_VERIFY2(std::all_of(nav->findItems(QStringLiteral("*"), Qt::MatchWildcard).cbegin(),
+                           nav->findItems(QStringLiteral("*"), Qt::MatchWildcard).cend(),
+                           [nav](QListWidgetItem* item) {
+                             return nav->viewport()->rect().contains(nav->visualItemRect(item));
+                           }),
+               qPrintable(QStringLiteral("viewport %1x%2").arg(nav->viewport()->width()).arg(nav->viewport()->height())));
+  page->close();
 }
 
 TV_TEST_MAIN(TestModuleCommands)
