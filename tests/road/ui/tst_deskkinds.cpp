@@ -92,8 +92,9 @@ void TestDeskKinds::shippedKindShowsHeaderAndTiles_data() {
   QTest::addColumn<QString>("listed");  // the tile listed beside the lines; empty: no list
   QTest::addColumn<QString>("shot");
   const QStringList guest{"customer", "begindate", "enddate", "cuscount", "yjmoney", "yzdays", "skmode", "remark"};
+  // The checkout shows the member a card brings and his stored value.
   const QStringList settle{"customercode", "skmode", "totalprice", "yjmoney", "bkzfmoney", "zlmoney", "remark",
-                           "invoiceflag"};
+                           "invoiceflag", "customer", "totalje"};
   const struct {
     const char* name;
     int kind, op;
