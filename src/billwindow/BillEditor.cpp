@@ -328,6 +328,8 @@ bool BillEditor::SubmitApproval(const std::function<std::optional<qint64>()>& as
 bool BillEditor::Save(bool quiet) {
   // A window opened to look at a bill writes nothing, whatever key is pressed.
   if (seeMode_ == 1) return false;
+  // An amount typed and not yet stored with Enter is part of what is saved.
+  if (takeTyping_ && !takeTyping_()) return false;
   if (kdMode_) {
     if (!consumption_) {
       shell::CommandRegistry::ShowFunctionNotAvailable(kConsumptionCaption);

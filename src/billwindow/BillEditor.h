@@ -129,6 +129,9 @@ class BillEditor {
   void SetHeaderReader(HeaderReader reader) { readHeader_ = std::move(reader); }
   // The required header fields filled (false after the window named the empty one).
   void SetHeaderCheck(std::function<bool()> check) { checkHeader_ = std::move(check); }
+  // A line cell still being typed: its text taken into the lines before a
+  // save reads them (false after the window refused it and said why).
+  void SetTypingTaker(std::function<bool()> take) { takeTyping_ = std::move(take); }
   void SetLineGrid(goods::LineGrid* grid) { grid_ = grid; }
   // The main goods of an assembly or disassembly bill, which the header
   // shows: read from the header at a save (null: none), and as stored when
@@ -279,6 +282,7 @@ class BillEditor {
   HeaderReader readHeader_;
   MainLineReader readMainLine_;
   std::function<bool()> checkHeader_;
+  std::function<bool()> takeTyping_;
   goods::MtlPtr mainLine_;
   DeskHookFiller deskHooks_;
   DeniedFn denied_;

@@ -64,6 +64,7 @@ dlgOrder::dlgOrder(params::AccountSession& session, core::DbTool& sysDb, QWidget
   editor_.SetHeaderReader([this](bills::clsOrder& o) { return readHeader(o); });
   editor_.SetMainLineReader([this] { return readMainLine(); });
   editor_.SetHeaderCheck([this] { return !controls_ || fields::mdlControl::IsValidData(*controls_); });
+  editor_.SetTypingTaker([this] { return !grid_ || grid_->TakeTyping(); });
   params::ui::CloseWithSession(this, session_);
 }
 

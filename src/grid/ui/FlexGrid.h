@@ -236,6 +236,10 @@ class FlexGrid : public QWidget {
   void setEditText(const QString& text);
   // Closes the editor, storing its text (through ValidateEdit) or dropping it.
   void FinishEditing(bool commit = true);
+  // Stores what the open editor holds, as a click on another cell would,
+  // before a command reads the cells; false when ValidateEdit refused it
+  // (the cell keeps its old text). True when no editor is open.
+  bool TakeTyping();
   // While ValidateEdit runs: the user stored the text with Enter or Tab (not
   // by clicking elsewhere or by the program).
   bool StoredByKey() const { return storedByKey_; }
@@ -358,6 +362,7 @@ class FlexGrid : public QWidget {
   bool enterAfterEdit_ = false;
   bool storedByKey_ = false;
   bool lastCommitRefused_ = false;
+  bool lastCloseRefused_ = false;  // the editor closed last had its text refused
   EnterKeyHandler enterHandler_;
 
   bool syncing_ = false;           // the grid itself is moving the view

@@ -58,6 +58,12 @@ void FlexGrid::FinishEditing(bool commit) {
   else delegate_->revertAndClose(editor);
 }
 
+bool FlexGrid::TakeTyping() {
+  if (!editor_) return true;
+  FinishEditing(true);
+  return !lastCloseRefused_;
+}
+
 bool FlexGrid::viewBeforeEdit(int r, int c) {
   bool cancel = false;
   Q_EMIT BeforeEdit(r, c, cancel);
@@ -96,6 +102,7 @@ void FlexGrid::commitEdit(int r, int c, const QString& text) {
 void FlexGrid::editorClosed(int hint) {
   const bool after = pendingAfterEdit_;
   const bool refused = lastCommitRefused_;
+  lastCloseRefused_ = refused;
   const bool enter = enterAfterEdit_ && !refused;
   pendingAfterEdit_ = enterAfterEdit_ = lastCommitRefused_ = false;
   if (after) Q_EMIT AfterEdit(editRow_, editCol_);

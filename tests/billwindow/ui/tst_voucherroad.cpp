@@ -97,6 +97,8 @@ class TestVoucherRoad : public QObject {
   void voucherIsSavedOnlyBalanced();
   void typedAccountCodesKeepTheirNames_data() { testsupport::AddEngineRows(); }
   void typedAccountCodesKeepTheirNames();
+  void saveTakesTheAmountStillBeingTyped_data() { testsupport::AddEngineRows(); }
+  void saveTakesTheAmountStillBeingTyped();
 };
 
 void TestVoucherRoad::voucherIsSavedOnlyBalanced() {
@@ -242,6 +244,43 @@ void TestVoucherRoad::typedAccountCodesKeepTheirNames() {
   const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
   QVERIFY2(!logged.contains(QStringLiteral("CW_CertFJ")), qPrintable(logged));
   w->editor().SetChanged(false);
+  w->close();
+}
+
+// 144 typed into 贷方金额 and 保存 clicked with the cell still open: the
+// save checked the lines without it, said 借贷不平衡 and the cell took the
+// amount only afterwards. The save takes what the open cell holds.
+void TestVoucherRoad::saveTakesTheAmountStillBeingTyped() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(f.start(engine));
+  QVERIFY(f.loginAs(QStringLiteral("Admin")));
+  QPointer<dlgOrder> w = OpenNewVoucher();
+  QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
+  const QString code = w->CodeBox()->text();
+  grid::FlexGrid& g = *w->LineGrid();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  const int first = g.FixedRows(), second = first + 1;
+  using testsupport::OpenEditor;
+  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "SubCode"), QStringLiteral("1405"), OpenEditor::Typing));
+  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing));
+  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "DebitMoney"), QStringLiteral("144"), OpenEditor::Typing));
+  // The credit typed, no Enter: the cell is still open when 保存 is clicked.
+  QVERIFY(testsupport::ClickCell(g, second, Col(*w, "CreditMoney")));
+  QTest::keyClicks(g.view(), QStringLiteral("1"));
+  QWidget* editor = testsupport::CurrentEditor(g);
+  QVERIFY(editor);
+  QTest::keyClicks(editor->focusProxy() ? editor->focusProxy() : editor, QStringLiteral("44"));
+  QVERIFY(g.IsEditing());
+  QVERIFY(ClickToolbarAction(*w, QStringLiteral("Save")));
+  QCOMPARE(prompter.lastMessage(), QStringLiteral("已经成功保存到数据库中!"));
+  QVERIFY(!prompter.messageTexts().contains(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！")));
+  QCOMPARE(ShellFixture::scalar(QStringLiteral("Select Sum(CreditMoney) From CW_CertDetail Where BillCode=?"), {code})
+               .toDouble(),
+           144.0);
   w->close();
 }
 
