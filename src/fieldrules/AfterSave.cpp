@@ -243,7 +243,10 @@ bool RecordCodeAfterSave(params::AccountSession& session, const AfterSave& saved
   goods::SessionScope scope(session);
   const bills::CodeCarryResult carried = bills::ChangeCodes(
       db, *owner, {{saved.recordId, saved.oldCode, code, partner ? saved.oldName : QString(), partner ? name : QString()}});
-  if (!carried.ok) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  if (!carried.ok) {
+    saved.refusal = carried.reason;
+    return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  }
   return true;
 }
 
@@ -256,7 +259,10 @@ bool GoodsCarryAfterSave(params::AccountSession& session, const AfterSave& saved
   if (!catalogue::ReadGoods(db, saved.recordId, edited))
     return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), QString::number(saved.recordId), db.LastError());
   const goods::Outcome carried = catalogue::CarryEditedGoods(db, saved.oldCode, edited, used);
-  if (!carried.ok) return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  if (!carried.ok) {
+    saved.refusal = carried.reason;
+    return kRulesLog.Fail(QStringLiteral("UpdateTableAfterSave"), saved.oldCode, carried.reason);
+  }
   return true;
 }
 

@@ -32,6 +32,9 @@ struct AfterSave {
   // the save (ReadBeforeSave; none for a new row). Without it the member
   // rule sums all the member's rows again.
   std::optional<bills::mdlJxc::MemberShares> membersBefore{};
+  // Why a rule refused the save, in the user's words (a code the bills
+  // already name); empty when it failed on a fault, which is logged.
+  mutable QString refusal{};
 };
 
 using AfterSaveRule = std::function<bool(params::AccountSession& session, const AfterSave& saved)>;

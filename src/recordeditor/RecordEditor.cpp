@@ -701,6 +701,9 @@ bool RecordEditor::Write(EntryForm& form, QString& error) {
     if (withDetail && !SaveProp(db, {type_.tableSub, type_.tableSubView, type_.relField}, id, *detailGrid, &error))
       return false;
     if (!fieldrules::UpdateTableAfterSave(session_, saved)) {
+      // A refusal says why; a fault names the related data it failed on.
+      error = saved.refusal;
+      if (!error.isEmpty()) return false;
       error = QStringLiteral("更新相关数据失败");
       if (!db.LastError().isEmpty()) error += QStringLiteral("：") + db.LastError();
       return false;

@@ -44,6 +44,8 @@ class TestMemberEditor : public QObject {
   void gradeWithoutRateChargesFullPrice();
   void cardNumberOfAnotherMemberIsRefused_data() { testsupport::AddEngineRows(); }
   void cardNumberOfAnotherMemberIsRefused();
+  void cardNumberTheBillsNameIsRefusedSayingWhy_data() { testsupport::AddEngineRows(); }
+  void cardNumberTheBillsNameIsRefusedSayingWhy();
 };
 
 void TestMemberEditor::newMemberCard() {
@@ -264,6 +266,29 @@ void TestMemberEditor::cardNumberOfAnotherMemberIsRefused() {
   }
   QCOMPARE(b.count("Select Count(*) From Member Where Code='880017'"), 1);
   QCOMPARE(b.count("Select Count(*) From Member Where Code='880018'"), 1);
+}
+
+// A member given a card number (here typed with a blank after it) that the
+// desk's settlements already name was refused with 更新相关数据失败 alone,
+// which did not say why: the refusal names the number and its bills.
+void TestMemberEditor::cardNumberTheBillsNameIsRefusedSayingWhy() {
+  EDITOR_OPEN(b);
+  testsupport::ScriptedPrompter prompter;
+  QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
+  QVERIFY(b.insert("Member", {{"ID", 6}, {"GroupID", 1}, {"Code", "880018"}, {"Name", "赵六"}}));
+  QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ1"}, {"CustomerCode", "880019"}}));
+  const QString refusal = QStringLiteral("保存失败：编码[880019]已被单据使用，不能改为该编码，没有记录被修改！");
+  for (const int typeId : {3001, 3008}) {
+    const auto type = recordeditor::LoadRecordType(b.sys(), typeId);
+    QVERIFY(type);
+    dlgInputEx d(b.session(), *type, recordeditor::kModeModify, 1, 6, nullptr, editortest::AllRights());
+    QVERIFY(d.Load());
+    Field(d, "MemCardType")->SetText("折扣卡");
+    Field(d, "Code")->SetText("880019 ");
+    QVERIFY(!d.SaveData(true));
+    QCOMPARE(prompter.lastMessage(), refusal);
+  }
+  QCOMPARE(b.scalar("Select Code From Member Where ID=6").toString(), QStringLiteral("880018"));
 }
 
 TV_TEST_MAIN(TestMemberEditor)
