@@ -111,9 +111,12 @@ frmHotel::~frmHotel() = default;
 
 void frmHotel::buildWindow() {
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("快速定位(F3)"), this));
+  // F3 opens 会员查询 from anywhere in the main window: the box names no key.
+  auto* findLabel = new QLabel(QStringLiteral("快速定位"), this);
+  top->addWidget(findLabel);
   txtCode_ = new QLineEdit(this);
   txtCode_->setObjectName(QStringLiteral("txtCode"));
+  findLabel->setBuddy(txtCode_);
   connect(txtCode_, &QLineEdit::returnPressed, this, &frmHotel::ProcFind);
   top->addWidget(txtCode_);
   top->addWidget(new QLabel(QStringLiteral("自动刷新时间(秒)"), this));

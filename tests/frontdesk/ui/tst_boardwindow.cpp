@@ -91,6 +91,8 @@ class TestBoardWindow : public QObject {
   void init() { core::gSoftID = 27; }
   void quickFindTakesTheTileByItsCode_data() { testsupport::AddEngineRows(); }
   void quickFindTakesTheTileByItsCode();
+  void quickFindLabelNamesNoKeyOfAnotherCommand_data() { testsupport::AddEngineRows(); }
+  void quickFindLabelNamesNoKeyOfAnotherCommand();
   void sidePanelCaptionsByEdition_data();
   void sidePanelCaptionsByEdition();
   void loadsTilesAndTotals_data() { testsupport::AddEngineRows(); }
@@ -186,6 +188,20 @@ void TestBoardWindow::quickFindTakesTheTileByItsCode() {
   QCOMPARE(board.CurrentTile()->Code, QStringLiteral("A06"));
   QCOMPARE(find->text(), QStringLiteral("Z99"));
   QVERIFY(prompter.messageTexts().isEmpty());
+}
+
+// The box read 快速定位(F3) while F3 opens 会员查询 from anywhere in the
+// main window (the board's box is reached by a click): it names no key.
+void TestBoardWindow::quickFindLabelNamesNoKeyOfAnotherCommand() {
+  ROOMS_OPEN(d);
+  QVERIFY2(windowCards(d), qPrintable(d.error()));
+  frontdesk::frmHotel board(windowSession(d));
+  auto* find = board.findChild<QLineEdit*>(QStringLiteral("txtCode"));
+  QVERIFY(find);
+  QString label;
+  for (const QLabel* l : board.findChildren<QLabel*>())
+    if (l->buddy() == find) label = l->text();
+  QCOMPARE(label, QStringLiteral("快速定位"));
 }
 
 void TestBoardWindow::sidePanelCaptionsByEdition_data() {
