@@ -88,6 +88,17 @@ dlgOrder* OpenNewVoucher() {
   return ShownBillWindow();
 }
 
+// Two new lines (Insert twice), 1405 and 2202 typed into their 科目编码.
+bool TypeTwoAccounts(dlgOrder& w) {
+  grid::FlexGrid& g = *w.LineGrid();
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  testsupport::PressGridKey(g, Qt::Key_Insert);
+  const int first = g.FixedRows();
+  using testsupport::OpenEditor;
+  return testsupport::TypeIntoCell(g, first, Col(w, "SubCode"), QStringLiteral("1405"), OpenEditor::Typing) &&
+         testsupport::TypeIntoCell(g, first + 1, Col(w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing);
+}
+
 }  // namespace
 
 class TestVoucherRoad : public QObject {
@@ -209,13 +220,10 @@ void TestVoucherRoad::typedAccountCodesKeepTheirNames() {
   QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
   const QString code = w->CodeBox()->text();
   grid::FlexGrid& g = *w->LineGrid();
-  testsupport::PressGridKey(g, Qt::Key_Insert);
-  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QVERIFY(TypeTwoAccounts(*w));
   const int first = g.FixedRows(), second = first + 1;
   using testsupport::OpenEditor;
-  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "SubCode"), QStringLiteral("1405"), OpenEditor::Typing));
   QCOMPARE(Cell(*w, first, "SubName"), QStringLiteral("库存商品"));
-  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing));
   QCOMPARE(Cell(*w, second, "SubName"), QStringLiteral("应付账款"));
   // A code the chart does not hold names no account.
   QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("9999"), OpenEditor::Typing));
@@ -261,13 +269,10 @@ void TestVoucherRoad::saveTakesTheAmountStillBeingTyped() {
   QVERIFY2(w, qPrintable(prompter.messageTexts().join('|')));
   const QString code = w->CodeBox()->text();
   grid::FlexGrid& g = *w->LineGrid();
-  testsupport::PressGridKey(g, Qt::Key_Insert);
-  testsupport::PressGridKey(g, Qt::Key_Insert);
+  QVERIFY(TypeTwoAccounts(*w));
   const int first = g.FixedRows(), second = first + 1;
-  using testsupport::OpenEditor;
-  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "SubCode"), QStringLiteral("1405"), OpenEditor::Typing));
-  QVERIFY(testsupport::TypeIntoCell(g, second, Col(*w, "SubCode"), QStringLiteral("2202"), OpenEditor::Typing));
-  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "DebitMoney"), QStringLiteral("144"), OpenEditor::Typing));
+  QVERIFY(testsupport::TypeIntoCell(g, first, Col(*w, "DebitMoney"), QStringLiteral("144"),
+                                    testsupport::OpenEditor::Typing));
   // The credit typed, no Enter: the cell is still open when 保存 is clicked.
   QVERIFY(testsupport::ClickCell(g, second, Col(*w, "CreditMoney")));
   QTest::keyClicks(g.view(), QStringLiteral("1"));
