@@ -269,14 +269,14 @@ void TestMemberEditor::cardNumberOfAnotherMemberIsRefused() {
 }
 
 // A member given a card number (here typed with a blank after it) that the
-// desk's settlements already name was refused with 更新相关数据失败 alone,
+// desk's bookings already name was refused with 更新相关数据失败 alone,
 // which did not say why: the refusal names the number and its bills.
 void TestMemberEditor::cardNumberTheBillsNameIsRefusedSayingWhy() {
   EDITOR_OPEN(b);
   testsupport::ScriptedPrompter prompter;
   QVERIFY(b.insert("Mem_Group", {{"ID", 1}, {"Code", "01"}, {"Name", "普通客户"}, {"OrderNo", 1}}));
   QVERIFY(b.insert("Member", {{"ID", 6}, {"GroupID", 1}, {"Code", "880018"}, {"Name", "赵六"}}));
-  QVERIFY(b.insert("Hotel_SFB", {{"ID", 1}, {"BillCode", "JZ1"}, {"CustomerCode", "880019"}}));
+  QVERIFY(b.insert("Hotel_Order", {{"ID", 1}, {"BillCode", "YD1"}, {"CustomerCode", "880019"}}));
   const QString refusal = QStringLiteral("保存失败：编码[880019]已被单据使用，不能改为该编码，没有记录被修改！");
   for (const int typeId : {3001, 3008}) {
     const auto type = recordeditor::LoadRecordType(b.sys(), typeId);
