@@ -646,6 +646,10 @@ void frmGoods::closeEvent(QCloseEvent* e) {
   mode_ = -1;
   haveList_ = false;
   QWidget::closeEvent(e);
+  // A closed window is deleted at the next turn of the event loop: the next
+  // opening builds a new one instead of showing the one going away (and all
+  // opened from it, a 表格设置 among them).
+  if (e->isAccepted() && Shared().data() == this) Shared() = nullptr;
 }
 
 frmGoods* ShowGoodsWindow(int msgID) {

@@ -3,11 +3,14 @@
 // not; a search spans the groups; and as picker it hands the double-clicked
 // goods to its caller at the sale price.
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 #include "catalogue/ui/frmGoods.h"
@@ -52,6 +55,7 @@ class TestGoodsWindow : public QObject {
   void smallTreeOpensExpanded();
   void pickerHandsBackAtSalePrice();
   void openedBranchKeepsGroupScope();
+  void reopenedAfterExitStaysOpen();
 
  private:
   std::unique_ptr<testsupport::FakeClock> clock_;
@@ -182,4 +186,27 @@ void TestGoodsWindow::openedBranchKeepsGroupScope() {
 }
 
 TV_TEST_MAIN(TestGoodsWindow)
+// 退出 and the goods command again before the event loop turned: the command
+// showed the closed window again, which was deleted a moment later with
+// whatever had been opened from it (a 表格设置 then crashed in its 上移).
+void TestGoodsWindow::reopenedAfterExitStaysOpen() {
+  QVERIFY(cataloguewin::GroupRow(3, 0, "饮料") && cataloguewin::GoodsRow(1, "0101", "矿泉水", 3, 5));
+  QPointer<catalogue::ui::frmGoods> first = cataloguewin::OpenFromPage();
+  QVERIFY(first);
+  auto* bar = first->findChild<QToolBar*>(QStringLiteral("tbrTop(0)"));
+  QVERIFY(bar);
+  QAction* exit = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == QStringLiteral("退出")) exit = a;
+  QVERIFY(exit);
+  exit->trigger();
+  QVERIFY(!first->isVisible());
+  QPointer<catalogue::ui::frmGoods> again = catalogue::ui::ShowGoodsWindow(1245);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!first);
+  QVERIFY2(again && again->isVisible(), "the reopened catalogue went with the closed one");
+  again->ClickGroup(QStringLiteral("3K"));
+  QCOMPARE(cataloguewin::ListedCodes(*again), QStringList{"0101"});
+}
+
 #include "tst_goodswindow.moc"
