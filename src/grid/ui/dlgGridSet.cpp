@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -185,6 +186,37 @@ void dlgGridSet::Init(FlexGrid* Grid, int lGridType, int lShowSqlNo, FlexGrid* G
   currentType_ = lGridType;
   givenType_ = lGridType;
   showSqlNo_ = lShowSqlNo;
+  followCallersWindow();
+}
+
+// The dialog sets the grid of the window it was opened from, and is often a
+// child of it: when that window is closed (its list, form or sub-window), the
+// dialog closes too. Left open, it edited a grid that was going away, and the
+// window's deletion, run by the events a command lets through (the progress
+// display of 上移), took the dialog along in the middle of the command.
+void dlgGridSet::followCallersWindow() {
+  for (QWidget* w = grid_ ? grid_->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (w->isWindow() || w->testAttribute(Qt::WA_DeleteOnClose)) w->installEventFilter(this);
+    if (w->isWindow()) break;
+  }
+  if (grid_)
+    connect(grid_, &QObject::destroyed, this, [this] {
+      if (isVisible()) close();
+    });
+}
+
+bool dlgGridSet::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != this) {
+    // A close the window takes hides it at once; one it refuses leaves it
+    // shown, and a later hide (a sub-window minimised) is no close.
+    if (e->type() == QEvent::Close) {
+      callerClosing_ = watched;
+      QTimer::singleShot(0, this, [this] { callerClosing_ = nullptr; });
+    } else if (e->type() == QEvent::Hide && callerClosing_ == watched && isVisible()) {
+      close();
+    }
+  }
+  return QDialog::eventFilter(watched, e);
 }
 
 void dlgGridSet::showEvent(QShowEvent* e) {

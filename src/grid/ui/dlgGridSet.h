@@ -47,7 +47,8 @@ class dlgGridSet : public QDialog {
 
   // The caller's grid and its optional second grid (either may be null),
   // the grid type, and 1 for the sort view (sort position and direction
-  // instead of width, type, alignment and format).
+  // instead of width, type, alignment and format). The dialog closes with
+  // the caller's window.
   void Init(FlexGrid* Grid, int lGridType, int lShowSqlNo = 0, FlexGrid* GridSum = nullptr);
   void SetMsgID(int lMsgID) { msgID_ = lMsgID; }
 
@@ -92,6 +93,7 @@ class dlgGridSet : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void done(int r) override;
 
  private:
@@ -108,11 +110,13 @@ class dlgGridSet : public QDialog {
   void DeleteRows();
   void ApplyToCallerGrid();
   void prepareSettingsGrid();
+  void followCallersWindow();
 
   core::DbTool* sys_ = nullptr;
   core::DbTool* account_ = nullptr;
   QPointer<FlexGrid> grid_;
   QPointer<FlexGrid> gridSum_;
+  QPointer<QObject> callerClosing_;  // the caller's window while its close runs
   int currentType_ = 0;
   int givenType_ = 0;
   int showSqlNo_ = 0;

@@ -3,6 +3,7 @@
 // caller's grid, and a refused save that leaves everything as it was.
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,6 +60,8 @@ class TestGridSet : public QObject {
   void rowCommandsWriteAtOnce();
   void formulaCheckGivesItsVerdictAndRunsNothing_data();
   void formulaCheckGivesItsVerdictAndRunsNothing();
+  void closedWindowTakesItsSettingsAlong_data();
+  void closedWindowTakesItsSettingsAlong();
 };
 
 void TestGridSet::opensBoundToItsGridType() {
@@ -362,4 +365,56 @@ void TestGridSet::formulaCheckGivesItsVerdictAndRunsNothing() {
 }
 
 TV_TEST_MAIN(TestGridSet)
+void TestGridSet::closedWindowTakesItsSettingsAlong_data() {
+  QTest::addColumn<bool>("childOfTheWindow");
+  QTest::addColumn<bool>("refusedFirst");
+  QTest::newRow("child of the list window") << true << false;
+  QTest::newRow("over another window") << false << false;
+  QTest::newRow("a refused close keeps it") << true << true;
+}
+
+// A list window closed while its 表格设置 was open left the dialog shown over
+// nothing; its 上移 then ran while the window's deletion was pending, and the
+// progress display's events deleted the dialog in the middle of the move
+// (a crash in the row renumbering).
+void TestGridSet::closedWindowTakesItsSettingsAlong() {
+  QFETCH(bool, childOfTheWindow);
+  QFETCH(bool, refusedFirst);
+  GRID_OPEN_DBS(0, true);
+  // A list window as the program has them: deleted when closed, able to
+  // refuse a close.
+  struct ListWindow : QWidget {
+    bool refuse = false;
+    void closeEvent(QCloseEvent* e) override { refuse ? e->ignore() : e->accept(); }
+  };
+  QWidget other;
+  other.show();
+  QPointer<ListWindow> list = new ListWindow;
+  list->setAttribute(Qt::WA_DeleteOnClose);
+  auto* grid = new FlexGrid(list);
+  mdlGridEx::InitGrid(*grid, 9002, true, 0);
+  list->show();
+  QPointer<dlgGridSet> box = new dlgGridSet(childOfTheWindow ? static_cast<QWidget*>(list) : &other);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->Init(grid, 9002, 0, nullptr);
+  box->show();
+  QVERIFY(box->isVisible());
+  if (refusedFirst) {
+    list->refuse = true;
+    list->close();
+    QVERIFY(list->isVisible());
+    QVERIFY(box->isVisible());
+    QCoreApplication::processEvents();
+    // A hide that is no close (the window put aside) leaves the box too.
+    list->hide();
+    QVERIFY(box->isVisible());
+    list->show();
+    list->refuse = false;
+  }
+  list->close();
+  QVERIFY2(!box->isVisible(), "the settings of a closed window stay open");
+  QTRY_VERIFY(!list);
+  QTRY_VERIFY(!box);
+}
+
 #include "tst_gridset.moc"
