@@ -625,9 +625,14 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     popupHandler_ = nullptr;
     return seen;
   };
+  // A target an earlier entry took away with its own window (a list inside
+  // the walked one, closed by its 关闭) is hidden: no user right-clicks it,
+  // and a box opened from it would sit over a window being deleted.
+  auto reachable = [](const Target& t) { return t.widget && t.widget->isVisible(); };
   for (const Target& t : targets) {
     QList<MenuEntry> entries;
     if (!open()) return false;
+    if (!reachable(t)) continue;
     const bool shown = openMenu(t, [&](QMenu& m) {
       readMenu(m, {}, entries);
       m.close();
@@ -638,6 +643,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
         surface + QLatin1Char('/') + (t.name.isEmpty() ? QStringLiteral("?") : t.name) + QStringLiteral(" 菜单");
     for (const MenuEntry& e : entries) {
       const bool going = step([&] {
+        if (!reachable(t)) return;
         if (!e.enabled) {
           noteUnfired(where, e.id, e.key, e.caption, Hit::Disabled);
           return;
