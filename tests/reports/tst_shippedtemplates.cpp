@@ -207,7 +207,10 @@ class TestShippedTemplates : public QObject {
     q.room.YHMoney = core::Decimal(10);
     q.room.TotalPrice = core::Decimal(150);
     q.room.YJMoney = core::Decimal(100);
-    q.room.SSMoney = core::Decimal(200);
+    // 50 owed after the deposit, 200 handed over, 150 given back: the
+    // receipt's 实收金额 is what was handed over, as the checkout passes it.
+    q.room.SSMoney = core::Decimal(50);
+    q.room.BKZFMoney = core::Decimal(200);
     q.room.ZLMoney = core::Decimal(150);
     q.headerTable = QStringLiteral("Hotel_SFB");
     q.lineTable = QStringLiteral("Hotel_XFMX");
