@@ -102,6 +102,7 @@ QString Hit::describe() const {
 // What one firing saw.
 struct Census::Context {
   QStringList opened;  // signatures of the windows this firing opened
+  QStringList shown;   // their names, taken before their walk (a command of theirs may close them)
   QStringList messages;
   QStringList modals;
   QStringList shell;
@@ -260,9 +261,7 @@ void Census::Fire(const QString& surface, int id, const QString& key, const QStr
   context.started.start();
   QString thrown;
   QList<QPointer<QWidget>> opened = runOnce(fire, context, thrown);
-  QStringList windows = context.modals;
-  for (const QPointer<QWidget>& w : opened)
-    if (w) windows << nameOf(w);
+  const QStringList windows = context.modals + context.shown;
   closeNewWindows(opened, true);
   // The windows it opened and a command of theirs closed before they were
   // walked to the end: opened again the same way for the rest.
@@ -337,6 +336,7 @@ QList<QPointer<QWidget>> Census::runOnce(const std::function<void()>& fire, Cont
   for (const QPointer<QWidget>& w : opened) {
     if (!w) continue;
     context.opened << signature(*w);
+    context.shown << nameOf(w);
     if (walksAt(depth_)) WalkWindow(*windowKindOf(w), nameOf(w));
   }
   stack_.removeLast();
@@ -574,6 +574,8 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
   // The icons of a command page, clicked one by one, before its pop-up:
   // "设置拖动" there turns clicks into drags for the rest of the walk.
   for (const char* name : {"lstNav", "lstRelFunc", "lstRpt"}) {
+    // A command fired above may have closed the window, deleted at once.
+    if (!guard) return false;
     auto* list = onlyButtons ? nullptr : window.findChild<QListWidget*>(QString::fromLatin1(name));
     if (!list || !list->isVisible()) continue;
     QPointer<QListWidget> l(list);
@@ -595,6 +597,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
     }
   }
   // Pop-up menus.
+  if (!guard) return false;
   const QList<Target> targets = onlyButtons ? QList<Target>() : popupTargets(window);
   // Opens the target's menu the way a user does and hands it to `use`.
   auto openMenu = [this](const Target& t, const std::function<void(QMenu&)>& use) -> bool {
@@ -656,6 +659,7 @@ bool Census::runWalk(QWidget& window, const QString& surface, WalkState& state) 
 
   // The window's own buttons, pressed as a user clicks them.
   if (pressButtons) {
+    if (!guard) return false;
     const QString where = surface + QStringLiteral("/按钮");
     for (const QPointer<QAbstractButton>& b : pressableButtons(window)) {
       const bool going = step([&] {
