@@ -8,12 +8,14 @@
 #include "core/ui/ModalDialog.h"
 #include "core/ui/ToolBarIcons.h"
 #include "core/ui/mdlRegPlaces.h"
+#include "doclist/ListConfig.h"
 #include "doclist/PropTabs.h"
 #include "doclist/ui/frmDocument.h"
 #include "grid/mdlGridExLoad.h"
 #include "grid/ui/FlexGrid.h"
 #include "grid/ui/FlexGridOps.h"
 #include "grid/ui/dlgGridSet.h"
+#include "params/Permissions.h"
 #include "platform/PromptService.h"
 #include "shell/ui/frmMain.h"
 
@@ -92,6 +94,9 @@ void dlgPropSet::ButtonClick(const QString& key) {
   const QString k = key.toLower();
   if (k == QLatin1String("top") || k == QLatin1String("up") || k == QLatin1String("down") ||
       k == QLatin1String("bottom")) {
+    // The tabs' order is the list's for every user: operation 3 of the
+    // list's right, as the list's own row moves ask.
+    if (list_ && params::mdlSystem::IsWriteDeniedMsg(ListRight(list_->Config()), 3)) return;
     if (sys_) grid::mdlGridEx::GridGotoPos(*grdPage_, k, *sys_, table_);
     return;
   }
