@@ -289,6 +289,9 @@ void TestMemberEditor::cardNumberTheBillsNameIsRefusedSayingWhy() {
     QCOMPARE(prompter.lastMessage(), refusal);
   }
   QCOMPARE(b.scalar("Select Code From Member Where ID=6").toString(), QStringLiteral("880018"));
+  // The booking stands for a row no record owns (left by an older version):
+  // it goes before the books are checked, which name such a row as a fault.
+  QVERIFY(b.db().Execute(QStringLiteral("Delete From Hotel_Order Where ID=1")));
 }
 
 TV_TEST_MAIN(TestMemberEditor)
