@@ -325,6 +325,11 @@ QString stayedText(core::DbTool& db, const QString& table, qint64 id, const QStr
                  : occupiedText(nameCaption);
 }
 
+// Why rows that name the tile keep it (its past bills, deposits, lines).
+std::optional<QString> namedRefusal(core::DbTool& db, const QString& table, qint64 id, const ValueInUse& inUse) {
+  return inUse ? inUse(db, table, id, QString()) : std::nullopt;
+}
+
 DeleteOutcome deleteFailed(core::DbTool& db, const QString& procedure) {
   DeleteOutcome o;
   o.refusal = QStringLiteral("删除失败：") + db.LastError();
@@ -335,7 +340,7 @@ DeleteOutcome deleteFailed(core::DbTool& db, const QString& procedure) {
 }  // namespace
 
 DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& ids,
-                               const QString& nameCaption) {
+                               const QString& nameCaption, const ValueInUse& inUse) {
   DeleteOutcome o;
   if (!core::DbTool::IsValidIdentifier(def.tableName)) return o;
   // Protected payroll items are told before anything is written.
@@ -351,6 +356,12 @@ DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList
   core::ScopedTransaction tx(db);
   if (!tx.ok()) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
   for (qint64 id : ids) {
+    if (const auto named = namedRefusal(db, def.tableName, id, inUse)) {
+      o.refusal = *named;
+      tx.Rollback();
+      o.deleted.clear();
+      return o;
+    }
     QVariantList values{id};
     if (bookings) values << params::Word(params::StayWord::Staying);
     if (!db.Execute(sql, values)) return deleteFailed(db, QStringLiteral("grdPage_Delete"));
@@ -374,7 +385,7 @@ DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList
 }
 
 DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
-                              const QString& nameCaption) {
+                              const QString& nameCaption, const ValueInUse& inUse) {
   DeleteOutcome o;
   if (!core::DbTool::IsValidIdentifier(def.tableGroup)) return o;
   const bool withDetails = core::DbTool::IsValidIdentifier(def.tableName);
@@ -390,6 +401,17 @@ DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<
     return o;
   }
   for (qint64 id : groupIds) {
+    if (withDetails && inUse) {
+      const auto rows = db.OpenRecordset(QStringLiteral("Select ID From %1 Where ObjID = ? Order By OrderNo").arg(d), {id});
+      if (!rows) return deleteFailed(db, QStringLiteral("grdLeft_Delete"));
+      for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+        if (const auto named = namedRefusal(db, def.tableName, rows->Int(QStringLiteral("ID")), inUse)) {
+          o.refusal = *named;
+          tx.Rollback();
+          o.deleted.clear();
+          return o;
+        }
+    }
     if (withDetails) {
       QVariantList values{id};
       if (bookings) values << params::Word(params::StayWord::Staying);

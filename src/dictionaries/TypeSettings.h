@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "dictionaries/CellWrite.h"
+#include "dictionaries/DictionaryLists.h"
 
 namespace core {
 class DbTool;
@@ -88,18 +89,19 @@ std::optional<QString> GroupDeleteRefusal(core::DbTool& db, const TypeDef& def, 
 // Deletes the detail rows in one unit. The in-use test is part of each
 // delete statement, so a tile opened or booked at another desk after the
 // window's check still stays: then nothing goes and the refusal comes back.
-// `deleted` receives the rows that went.
+// `deleted` receives the rows that went. A row `inUse` refuses (rows that
+// name it: past bills, deposits, lines) stays, and nothing goes.
 struct DeleteOutcome {
   bool ok = false;
   QString refusal;  // shown to the user when not ok
   QList<qint64> deleted;
 };
 DeleteOutcome DeleteDetailRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& ids,
-                               const QString& nameCaption);
+                               const QString& nameCaption, const ValueInUse& inUse = {});
 // Deletes the groups with their detail rows in one unit, unless a detail row
-// is in use at that moment.
+// is in use at that moment or `inUse` refuses one.
 DeleteOutcome DeleteGroupRows(core::DbTool& db, const TypeDef& def, const QList<qint64>& groupIds,
-                              const QString& nameCaption);
+                              const QString& nameCaption, const ValueInUse& inUse = {});
 
 // The room settings of an edition (command 1176): the definition by the
 // edition and the caption of the chosen button ("客房设置" or "包房设置").

@@ -484,7 +484,7 @@ void dlgTypeSetEx::deleteGroupRows() {
   QVector<int> rows;
   if (!askDelete(*grdLeft_, rows)) return;
   // The in-use test is made again inside the delete.
-  removeDeleted(*grdLeft_, DeleteGroupRows(db(), def_, idsOfRows(*grdLeft_, rows), nameCaption()), def_.tableGroup);
+  removeDeleted(*grdLeft_, DeleteGroupRows(db(), def_, idsOfRows(*grdLeft_, rows), nameCaption(), &bills::InUseRefusal), def_.tableGroup);
 }
 
 QList<qint64> dlgTypeSetEx::idsOfRows(const grid::FlexGrid& g, const QVector<int>& rows) const {
@@ -561,7 +561,7 @@ void dlgTypeSetEx::deleteDetails(bool checked) {
   QVector<int> rows;
   if (!askDelete(*grdPage_, rows)) return;
   // A row opened at another desk since the check stays: the delete tests it again.
-  removeDeleted(*grdPage_, DeleteDetailRows(db(), def_, idsOfRows(*grdPage_, rows), nameCaption()), def_.tableName);
+  removeDeleted(*grdPage_, DeleteDetailRows(db(), def_, idsOfRows(*grdPage_, rows), nameCaption(), &bills::InUseRefusal), def_.tableName);
 }
 
 void dlgTypeSetEx::DetailCommand(const QString& key) {

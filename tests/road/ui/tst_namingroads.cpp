@@ -19,6 +19,8 @@
 #include "core/ShippedData.h"
 #include "core/db/DbTool.h"
 #include "core/mdlFile.h"
+#include "core/ui/ModalDialog.h"
+#include "dictionaries/ui/dlgTypeSetEx.h"
 #include "doclist/ui/frmDocument.h"
 #include "finder/ui/dlgFindOrder.h"
 #include "frontdesk/BoardTiles.h"
@@ -106,6 +108,8 @@ class TestNamingRoads : public QObject {
   void copiedPartnerOwedWithoutBills();
   void stockTabWroteRowsOfNoGoods_data();
   void stockTabWroteRowsOfNoGoods();
+  void tileItsPastBillNamesWasDeleted_data() { testsupport::AddEngineRows(); }
+  void tileItsPastBillNamesWasDeleted();
   void cleanup() { qunsetenv("TVBATH_DEMO"); }
 };
 
@@ -452,6 +456,58 @@ void TestNamingRoads::stockTabWroteRowsOfNoGoods() {
   }
   QVERIFY(modroad::Shot(*goods, QStringLiteral("namingroads-stock.png"), engine));
   goods->close();
+}
+
+// A hand card checked out and free went with 手牌设置's 删除 while its
+// settled bill still named it: the bill then named a card no one had.
+void TestNamingRoads::tileItsPastBillNamesWasDeleted() {
+  QFETCH(int, engine);
+  if (engine == 1) TV_REQUIRE_PG();
+  testsupport::FakeClock clock(QDateTime(QDate(2026, 12, 14), QTime(19, 0)));
+  testsupport::ScriptedPrompter prompter;
+  ShellFixture f;
+  QVERIFY(coderoad::program(f, engine));
+  shell::frmMain* main = shell::frmMain::Instance();
+  // Hand card A001 checks out (F7 on its tile, 结账 F8 in cash).
+  auto* board = qobject_cast<frontdesk::frmHotel*>(main->GetActiveFormByName(QStringLiteral("frmHotel")));
+  QVERIFY(board);
+  board->SetCurrentPage(frontdesk::kOwnPage);
+  QVERIFY(roadtest::SelectTile(*board, QStringLiteral("A001")));
+  QVERIFY(roadtest::PressOn(*main, Qt::Key_F7));
+  QPointer<billwindow::ui::dlgOrder> bill = roadtest::OpenBillWindow();
+  QVERIFY(bill);
+  QVERIFY(roadtest::PressOn(*bill, Qt::Key_F8));
+  QVERIFY2(QTest::qWaitFor([&bill] { return !bill; }), qPrintable(prompter.messageTexts().join('|')));
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From YL_SP Where Code='A001' And (State Is Null Or State<=0)")), 1);
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From Hotel_BKKD Where Code='A001'")), 1);
+
+  // 手牌设置: the card chosen in 男宾, 删除 answered 是.
+  bool shown = false;
+  QStringList said;
+  core::Modal::ScopedHandler handler([&](QDialog& d) {
+    auto* w = qobject_cast<dictionaries::ui::dlgTypeSetEx*>(&d);
+    if (!w) return;
+    w->resize(760, 460);
+    w->show();
+    if (!QTest::qWaitForWindowActive(w)) return;
+    grid::FlexGrid& groups = *w->grdLeft();
+    const int group = testsupport::RowWithText(groups, QStringLiteral("Name"), QStringLiteral("男宾"));
+    grid::FlexGrid& cards = *w->grdPage();
+    if (group > 0 && testsupport::ClickCell(groups, group, groups.ColIndex(QStringLiteral("Name")))) {
+      const int row = testsupport::RowWithText(cards, QStringLiteral("Code"), QStringLiteral("A001"));
+      shown = row > 0 && testsupport::ClickCell(cards, row, cards.ColIndex(QStringLiteral("Name")));
+      prompter.clear();
+      prompter.answerMessage(platform::Yes);
+      if (shown) shown = testsupport::ClickToolKey(d, QStringLiteral("tbrTop"), QStringLiteral("Delete"));
+      said = prompter.messageTexts();
+    }
+    d.reject();
+  });
+  main->Execute(1199, QStringLiteral("手牌设置"));
+  QVERIFY(shown);
+  QVERIFY2(!said.isEmpty() && said.last().contains(QStringLiteral("A001")) && said.last().contains(QStringLiteral("不能删除")),
+           qPrintable(said.join(QLatin1Char('|'))));
+  QCOMPARE(coderoad::count(QStringLiteral("Select Count(*) From YL_SP Where Code='A001'")), 1);
 }
 
 TV_TEST_MAIN(TestNamingRoads)
