@@ -663,7 +663,10 @@ frmGoods* ShowGoodsWindow(int msgID) {
   if (msgID > 0) w->SetMsgID(msgID);
   w->LoadWindow();
   w->show();
+  // Opened again from the main window after 退出, it must come in front of
+  // the window the user clicked in, not open behind it.
   w->raise();
+  w->activateWindow();
   return w;
 }
 
